@@ -1,0 +1,132 @@
+// Kernel.h declares the runtime's own _stat, whose field names <sys/stat.h>
+// (pulled in by gtest) would turn into macros, so it comes first.
+#include "platform/kernel/Kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ClockText.h"
+#include "engine/MessagePump.h"
+#include "engine/ProgramDirectory.h"
+#include "platform/user/User.h"
+
+namespace {
+
+TEST(FormatClockTest, HoursMinutesSeconds)
+{
+    const struct {
+        int seconds;
+        const char* text;
+    } cases[] = {
+        {0, "00:00:00"},     {59, "00:00:59"},     {60, "00:01:00"},       {3599, "00:59:59"},
+        {3600, "01:00:00"},  {90061, "25:01:01"},  {359999, "99:59:59"},  {360000, "100:00:00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(formatClock(c.seconds), c.text) << c.seconds;
+}
+
+TEST(FormatClockTest, OneSharedBuffer)
+{
+    const char* first = formatClock(61);
+    const char* second = formatClock(7322);
+    EXPECT_EQ(first, second);
+    EXPECT_STREQ(first, "02:02:02");
+}
+
+std::string directoryFor(const std::string& argument, std::size_t size = 256)
+{
+    static std::string stored;
+    static char* arguments[2];
+    stored = argument;
+    arguments[0] = stored.data();
+    arguments[1] = nullptr;
+    SetProcessArguments(1, arguments);
+    std::vector<char> buffer(size + 1, 'x');
+    programDirectory(buffer.data(), size);
+    EXPECT_EQ(buffer[size], 'x') << "wrote past the buffer";
+    return buffer.data();
+}
+
+TEST(ProgramDirectoryTest, FolderOfTheFirstArgument)
+{
+    EXPECT_EQ(directoryFor("/opt/lumo/bin/lumo-converter"), "/opt/lumo/bin/");
+    EXPECT_EQ(directoryFor("lumo-converter"), "");
+    EXPECT_EQ(directoryFor("/lumo-converter"), "/");
+    EXPECT_EQ(directoryFor("./lumo-converter"), "./");
+    EXPECT_EQ(directoryFor("/with blanks/and \"quotes\"/prog"), "/with blanks/and \"quotes\"/");
+}
+
+TEST(ProgramDirectoryTest, ArgumentIsCutToTheBufferFirst)
+{
+    // A '/' beyond the 255 usable characters does not count.
+    const std::string near = "/" + std::string(98, 'a') + "/";
+    const std::string path = near + std::string(180, 'b') + "/prog";
+    EXPECT_EQ(directoryFor(path), near);
+    EXPECT_EQ(directoryFor("/abc/defgh/ij", 10), "/abc/");
+    EXPECT_EQ(directoryFor("/abc/defgh/ij", 1), "");
+}
+
+TEST(ProgramDirectoryTest, NoArgumentsGiveEmptyText)
+{
+    static char* none[] = {nullptr};
+    SetProcessArguments(0, none);
+    char buffer[256] = "stale";
+    programDirectory(buffer);
+    EXPECT_STREQ(buffer, "");
+}
+
+std::vector<UINT> dispatched;
+
+LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message >= WM_USER)
+        dispatched.push_back(message);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+class PumpOneMessageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = recordingProc;
+        windowClass.lpszClassName = "LumoPumpTestWindow";
+        RegisterClassA(&windowClass);
+        window = CreateWindowExA(0, "LumoPumpTestWindow", "", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                 nullptr, nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+        dispatched.clear();
+    }
+    void TearDown() override { DestroyWindow(window); }
+
+    HWND window = nullptr;
+};
+
+TEST_F(PumpOneMessageTest, TakesAtMostOneMessagePerCall)
+{
+    pumpOneMessage(); // nothing waiting: returns at once
+    ASSERT_TRUE(PostMessageA(window, WM_USER + 1, 0, 0));
+    ASSERT_TRUE(PostMessageA(window, WM_USER + 2, 0, 0));
+    pumpOneMessage();
+    EXPECT_EQ(dispatched, std::vector<UINT>{WM_USER + 1});
+    pumpOneMessage();
+    EXPECT_EQ(dispatched, (std::vector<UINT>{WM_USER + 1, WM_USER + 2}));
+    pumpOneMessage();
+    EXPECT_EQ(dispatched.size(), 2u);
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+}
+
+TEST_F(PumpOneMessageTest, LeavesTheQuitRequestForTheMessageLoop)
+{
+    PostQuitMessage(3);
+    pumpOneMessage();
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(msg.wParam, 3u);
+}
+
+} // namespace
