@@ -15,8 +15,14 @@ public:
     // quote inside a group gives one quote.
     static std::vector<std::string> split(const std::string& parameters);
 
-    // Quotes one argument so that split() gives it back unchanged.
+    // Quotes one argument so that split() gives it back unchanged; plain
+    // arguments stay as they are.
     static std::string quote(const std::string& argument);
+
+    // Always wraps the argument in double quotes, escaping inner quotes and
+    // the backslashes before them, so "%s" formatting stays byte for byte for
+    // ordinary paths while a quote in a path can never end the argument.
+    static std::string quoteAlways(const std::string& argument);
 
     // Joins arguments, each quoted where needed.
     static std::string join(const std::vector<std::string>& arguments);

@@ -1,0 +1,109 @@
+// Windows and window classes of this process. A window's handle is a 32-bit
+// number made of the process id and a slot, so any process of the session
+// can tell which process owns a window and reach it there.
+#pragma once
+
+#include "platform/user/User.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace lumo {
+
+class MessageQueue;
+
+struct WindowClass {
+    std::string name;
+    ATOM atom = 0;
+    WNDCLASSEXA info {};
+    // Classes of the platform's own controls: their messages may carry
+    // pointers, so other processes can never send them anything.
+    bool systemControl = false;
+};
+
+class Window {
+public:
+    HWND handle = nullptr;
+    std::shared_ptr<WindowClass> windowClass;
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND parent = nullptr; // children only
+    HWND owner = nullptr;  // top-level windows only
+    bool messageOnly = false;
+    HINSTANCE instance = nullptr;
+    LONG_PTR id = 0;
+    LONG_PTR userData = 0;
+    std::string text;
+    std::vector<unsigned char> extra;
+    std::map<std::string, HANDLE> properties;
+    // Window rectangle: in the parent's client coordinates for children,
+    // in screen coordinates for top-level windows.
+    RECT rect {};
+    std::vector<HWND> children; // top of the z-order first
+    std::shared_ptr<MessageQueue> queue;
+    DWORD threadId = 0;
+    bool destroying = false;
+    // State the display layer keeps per window.
+    std::shared_ptr<void> displayData;
+
+    LRESULT call(UINT message, WPARAM wParam, LPARAM lParam);
+};
+
+class WindowTable {
+public:
+    static WindowTable& instance();
+
+    std::shared_ptr<Window> find(HWND window) const;
+    // Gives the window its handle; null when every slot is taken.
+    HWND insert(const std::shared_ptr<Window>& window);
+    void erase(HWND window);
+    std::vector<std::shared_ptr<Window>> all() const;
+
+    // Whether the handle's number names a window of this process (alive or not).
+    static bool isOwnNumber(std::uint32_t number);
+    static DWORD processOfNumber(std::uint32_t number);
+
+    ATOM registerClass(const WNDCLASSEXA& info, bool systemControl);
+    bool unregisterClass(LPCSTR name);
+    // By name (any case) or by atom given as MAKEINTATOM.
+    std::shared_ptr<WindowClass> findClass(LPCSTR name) const;
+
+private:
+    static constexpr std::uint32_t SlotBits = 10;
+    static constexpr std::uint32_t SlotCount = (1u << SlotBits) - 1; // the top slot is never used
+
+    mutable std::mutex mutex_;
+    std::unordered_map<std::uint32_t, std::shared_ptr<Window>> windows_;
+    std::uint32_t nextSlot_ = 1;
+    std::map<std::string, std::shared_ptr<WindowClass>> classes_; // by lower-case name
+    ATOM nextAtom_ = 0xC000;
+};
+
+// Whether descendant is a child, grandchild, ... of ancestor.
+bool isDescendant(HWND ancestor, HWND descendant);
+
+// The display layer extends the default window procedure; it returns true
+// when it handled the message.
+using DefaultProcedureExtension = bool (*)(HWND, UINT, WPARAM, LPARAM, LRESULT*);
+void setDefaultProcedureExtension(DefaultProcedureExtension extension);
+DefaultProcedureExtension defaultProcedureExtension();
+
+// The display layer hears of windows being made and destroyed.
+class WindowObserver {
+public:
+    virtual ~WindowObserver() = default;
+    virtual void windowCreated(Window&) {}
+    virtual void windowDestroyed(Window&) {}
+};
+void setWindowObserver(WindowObserver* observer);
+WindowObserver* windowObserver();
+
+// Marks a class as one of the platform's controls (see WindowClass).
+ATOM RegisterSystemControlClass(const WNDCLASSEXA& info);
+
+} // namespace lumo
