@@ -1,0 +1,49 @@
+#include "encoder/EncoderOptions.h"
+
+namespace lumoenc {
+
+std::string EncoderOptions::scalerName() const
+{
+    static const char* const names[] = {"fast_bilinear", "bilinear", "bicubic", "experimental",
+                                         "neighbor",      "area",     "bicublin", "gauss",
+                                         "sinc",          "lanczos",  "spline"};
+    if (swsType < 0 || swsType > 10)
+        return "bicubic";
+    return names[swsType];
+}
+
+void EncoderOptions::validateForConvert() const
+{
+    if (output.empty())
+        throw OptionError("no output file: give -o <file>");
+    if (!hasVideoCodec)
+        throw OptionError("no video codec: give -ovc lavc or -ovc xvid");
+    if (!hasAudioCodec)
+        throw OptionError("no audio codec: give -oac mp3lame or -oac lavc");
+    if (video.encoder.empty())
+        throw OptionError("-ovc lavc needs a video codec: give -lavcopts vcodec=<name>");
+    if (audio.encoder.empty())
+        throw OptionError("-oac lavc needs an audio codec: give -lavcopts acodec=<name>");
+    if (muxer.empty())
+        throw OptionError("no output format: give -of lavf -lavfopts format=<name> or -of mpeg");
+    if (video.minRate > 0 && video.maxRate > 0 && video.minRate > video.maxRate)
+        throw OptionError("vrc_minrate is above vrc_maxrate");
+    if (video.qmin > video.qmax)
+        throw OptionError("vqmin is above vqmax");
+    if (outputFps && !keepSourceTiming && outputFps->value() > 240.0)
+        throw OptionError("-ofps: frame rate above 240 frames per second");
+    for (const VideoFilterStep& step : videoFilters) {
+        if (step.width > 8192 || step.height > 8192)
+            throw OptionError("-vf: picture size " + std::to_string(step.width) + "x" +
+                              std::to_string(step.height) + " is too large (at most 8192x8192)");
+    }
+    const bool mpegVideo = video.encoder == "mpeg1video" || video.encoder == "mpeg2video";
+    if ((muxer == "vcd" || muxer == "svcd" || muxer == "dvd" || muxer == "mpeg") && !mpegVideo)
+        throw OptionError("the MPEG program stream formats need vcodec=mpeg1video or mpeg2video");
+    if (muxer == "vcd" && video.encoder != "mpeg1video")
+        throw OptionError("-mpegopts format=xvcd needs vcodec=mpeg1video");
+    if ((muxer == "svcd" || muxer == "dvd") && video.encoder != "mpeg2video")
+        throw OptionError("-mpegopts format=xsvcd and format=dvd need vcodec=mpeg2video");
+}
+
+}  // namespace lumoenc

@@ -1,0 +1,86 @@
+#include "encoder/FFmpegHandles.h"
+
+#include <cstdlib>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavfilter/avfilter.h>
+#include <libavformat/avformat.h>
+#include <libavutil/error.h>
+#include <libavutil/frame.h>
+#include <libavutil/log.h>
+}
+
+namespace lumoenc {
+
+void InputFormatCloser::operator()(AVFormatContext* context) const
+{
+    avformat_close_input(&context);
+}
+
+void CodecContextFree::operator()(AVCodecContext* context) const
+{
+    avcodec_free_context(&context);
+}
+
+void FrameFree::operator()(AVFrame* frame) const
+{
+    av_frame_free(&frame);
+}
+
+void PacketFree::operator()(AVPacket* packet) const
+{
+    av_packet_free(&packet);
+}
+
+void FilterGraphFree::operator()(AVFilterGraph* graph) const
+{
+    avfilter_graph_free(&graph);
+}
+
+FramePtr makeFrame()
+{
+    FramePtr frame(av_frame_alloc());
+    if (!frame)
+        throw EncoderError("out of memory (frame)");
+    return frame;
+}
+
+PacketPtr makePacket()
+{
+    PacketPtr packet(av_packet_alloc());
+    if (!packet)
+        throw EncoderError("out of memory (packet)");
+    return packet;
+}
+
+void configureLibraries()
+{
+    int level = AV_LOG_ERROR;
+    if (const char* wanted = std::getenv("LUMOENC_LOGLEVEL")) {
+        const std::string name = wanted;
+        level = name == "debug" ? AV_LOG_DEBUG
+                : name == "verbose" ? AV_LOG_VERBOSE
+                : name == "info"    ? AV_LOG_INFO
+                : name == "warning" ? AV_LOG_WARNING
+                : name == "quiet"   ? AV_LOG_QUIET
+                                    : AV_LOG_ERROR;
+    }
+    av_log_set_level(level);
+}
+
+std::string ffmpegError(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+int check(int code, const std::string& what)
+{
+    if (code < 0)
+        throw EncoderError(what + ": " + ffmpegError(code));
+    return code;
+}
+
+}  // namespace lumoenc

@@ -1,0 +1,190 @@
+#include "encoder/OutputMedia.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "encoder/StopSignal.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+}
+
+namespace lumoenc {
+namespace {
+
+struct OutputFormatFree {
+    void operator()(AVFormatContext* context) const
+    {
+        if (context && context->pb && !(context->oformat->flags & AVFMT_NOFILE))
+            avio_closep(&context->pb);
+        avformat_free_context(context);
+    }
+};
+
+int interruptCallback(void*)
+{
+    return StopSignal::raised() ? 1 : 0;
+}
+
+void syncPath(const std::string& path, int flags)
+{
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+struct OutputMedia::Impl {
+    std::string finalPath;
+    std::string tempPath;
+    EncoderOptions options;
+    std::unique_ptr<AVFormatContext, OutputFormatFree> format;
+    bool headerWritten = false;
+    bool finished = false;
+    bool fileCreated = false;
+
+    void removeTemp()
+    {
+        format.reset();
+        if (fileCreated) {
+            std::remove(tempPath.c_str());
+            fileCreated = false;
+        }
+    }
+};
+
+OutputMedia::OutputMedia(const std::string& outputPath, const EncoderOptions& options)
+    : impl_(std::make_unique<Impl>())
+{
+    impl_->finalPath = outputPath;
+    impl_->options = options;
+    // The temporary file lies beside the output, so the rename stays on one
+    // file system; the process id keeps two runs apart.
+    const auto slash = outputPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : outputPath.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? outputPath : outputPath.substr(slash + 1);
+    impl_->tempPath = folder + "." + name + "." + std::to_string(::getpid()) + ".lumoenc-part";
+
+    AVFormatContext* context = nullptr;
+    check(avformat_alloc_output_context2(&context, nullptr, options.muxer.c_str(), nullptr),
+          "cannot set up the " + options.muxer + " muxer");
+    impl_->format.reset(context);
+    context->interrupt_callback.callback = interruptCallback;
+    context->max_delay = 700000;  // 0.7 s, as the MPEG program stream muxers like it
+}
+
+OutputMedia::~OutputMedia()
+{
+    if (!impl_->finished)
+        discard();
+}
+
+bool OutputMedia::wantsGlobalHeader() const
+{
+    return impl_->format->oformat->flags & AVFMT_GLOBALHEADER;
+}
+
+int OutputMedia::addStream(const AVCodecContext* encoder, std::uint32_t codecTag)
+{
+    AVStream* stream = avformat_new_stream(impl_->format.get(), nullptr);
+    if (!stream)
+        throw EncoderError("out of memory (output stream)");
+    check(avcodec_parameters_from_context(stream->codecpar, encoder), "cannot describe the output stream");
+    stream->time_base = encoder->time_base;
+    if (encoder->codec_type == AVMEDIA_TYPE_VIDEO) {
+        stream->sample_aspect_ratio = encoder->sample_aspect_ratio;
+        stream->avg_frame_rate = encoder->framerate;
+        stream->r_frame_rate = encoder->framerate;
+    }
+    stream->codecpar->codec_tag = codecTag;
+    return stream->index;
+}
+
+void OutputMedia::open()
+{
+    Impl& m = *impl_;
+    AVFormatContext* context = m.format.get();
+    // Create the file ourselves so that an existing file of that name (a
+    // leftover of a crash of the same process id) is replaced, never appended.
+    std::remove(m.tempPath.c_str());
+    check(avio_open2(&context->pb, m.tempPath.c_str(), AVIO_FLAG_WRITE, &context->interrupt_callback, nullptr),
+          "cannot create " + m.tempPath);
+    m.fileCreated = true;
+    AVDictionary* muxerOptions = nullptr;
+    if (m.options.muxRate > 0)
+        av_dict_set_int(&muxerOptions, "muxrate", m.options.muxRate, 0);
+    else if (m.options.muxer == "dvd")
+        av_dict_set_int(&muxerOptions, "muxrate", 10080000, 0);
+    if (m.options.muxer == "vcd" || m.options.muxer == "svcd")
+        context->packet_size = 2324;  // one CD-ROM XA Mode 2 Form 2 sector
+    else if (m.options.muxer == "dvd")
+        context->packet_size = 2048;  // one DVD sector
+    if (m.options.muxer == "vcd") {
+        av_dict_set_int(&muxerOptions, "preload", 440000, 0);
+        // The VCD standard's rate (75 sectors of 2352 bytes a second), when
+        // the streams fit in it; extended VCDs above it get the muxer's.
+        std::int64_t total = 0;
+        for (unsigned i = 0; i < context->nb_streams; ++i) {
+            const AVCodecParameters* par = context->streams[i]->codecpar;
+            total += par->bit_rate;
+        }
+        if (m.options.muxRate <= 0 && total <= 1150000 + 224000 + 4000)
+            av_dict_set_int(&muxerOptions, "muxrate", 1411200, 0);
+    }
+    const int result = avformat_write_header(context, &muxerOptions);
+    av_dict_free(&muxerOptions);
+    check(result, "cannot write the " + m.options.muxer + " header");
+    m.headerWritten = true;
+}
+
+void OutputMedia::write(AVPacket* packet, int streamIndex, Ratio encoderTimeBase)
+{
+    AVStream* stream = impl_->format->streams[streamIndex];
+    packet->stream_index = streamIndex;
+    av_packet_rescale_ts(packet, AVRational{encoderTimeBase.num, encoderTimeBase.den}, stream->time_base);
+    check(av_interleaved_write_frame(impl_->format.get(), packet), "cannot write to " + impl_->tempPath);
+}
+
+void OutputMedia::finish()
+{
+    Impl& m = *impl_;
+    AVFormatContext* context = m.format.get();
+    check(av_write_trailer(context), "cannot finish " + m.tempPath);
+    avio_flush(context->pb);
+    if (context->pb->error < 0)
+        check(context->pb->error, "cannot write to " + m.tempPath);
+    check(avio_closep(&context->pb), "cannot close " + m.tempPath);
+    m.format.reset();
+    // On the disk first, then under its name: the output path never holds a
+    // half-written file, even after a power loss.
+    syncPath(m.tempPath, O_RDONLY);
+    if (std::rename(m.tempPath.c_str(), m.finalPath.c_str()) != 0) {
+        const std::string reason = std::strerror(errno);
+        m.removeTemp();
+        throw EncoderError("cannot rename " + m.tempPath + " to " + m.finalPath + ": " + reason);
+    }
+    m.fileCreated = false;
+    const auto slash = m.finalPath.rfind('/');
+    syncPath(slash == std::string::npos ? "." : m.finalPath.substr(0, slash + 1), O_RDONLY | O_DIRECTORY);
+    m.finished = true;
+}
+
+void OutputMedia::discard()
+{
+    impl_->removeTemp();
+}
+
+const std::string& OutputMedia::temporaryPath() const
+{
+    return impl_->tempPath;
+}
+
+}  // namespace lumoenc

@@ -1,0 +1,49 @@
+// The multiplexing stage: a muxer (avi, mpeg, vcd, svcd, dvd, asf) writing to
+// a temporary file beside the output, renamed into place only when the
+// output is complete. Destroyed without finish(), it removes the temporary
+// file.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "encoder/EncoderOptions.h"
+#include "encoder/FFmpegHandles.h"
+
+namespace lumoenc {
+
+class OutputMedia {
+public:
+    // Init: allocates the muxer for the options' container.
+    OutputMedia(const std::string& outputPath, const EncoderOptions& options);
+    ~OutputMedia();
+    OutputMedia(const OutputMedia&) = delete;
+    OutputMedia& operator=(const OutputMedia&) = delete;
+
+    // True when encoders must put their headers out of band.
+    bool wantsGlobalHeader() const;
+
+    // Adds a stream for an opened encoder; returns its index.
+    int addStream(const AVCodecContext* encoder, std::uint32_t codecTag);
+
+    // Creates the temporary file and writes the header.
+    void open();
+
+    // Work: writes one encoded packet (timestamps in the encoder's time base).
+    void write(AVPacket* packet, int streamIndex, Ratio encoderTimeBase);
+
+    // End of stream: trailer, flush to disk, rename into place.
+    void finish();
+
+    // Removes the unfinished output.
+    void discard();
+
+    const std::string& temporaryPath() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace lumoenc

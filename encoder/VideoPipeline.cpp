@@ -1,0 +1,349 @@
+#include "encoder/VideoPipeline.h"
+
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavfilter/avfilter.h>
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
+#include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
+}
+
+namespace lumoenc {
+namespace {
+
+int evenDown(int value)
+{
+    return value < 2 ? 2 : value & ~1;
+}
+
+int evenNearest(double value)
+{
+    const int even = static_cast<int>(std::lround(value / 2.0)) * 2;
+    return even < 2 ? 2 : even;
+}
+
+std::string ratioText(AVRational r)
+{
+    return std::to_string(r.num) + "/" + std::to_string(r.den);
+}
+
+int encoderThreads()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 2 : static_cast<int>(cores > 16 ? 16 : cores);
+}
+
+}  // namespace
+
+struct VideoPipeline::Impl {
+    EncoderOptions options;
+    OutputMedia* output = nullptr;
+    FilterGraphPtr graph;
+    AVFilterContext* source = nullptr;
+    AVFilterContext* sink = nullptr;
+    CodecContextPtr encoder;
+    FramePtr filtered = makeFrame();
+    PacketPtr packet = makePacket();
+    int streamIndex = -1;
+    AVRational sinkTimeBase{1, 1};
+    std::int64_t lastPts = AV_NOPTS_VALUE;
+    double position = 0;
+    long long frames = 0;
+
+    // The filter description and the output frame rate it produces.
+    std::string describe(const VideoSourceInfo& s, AVRational& rate, const AVCodec* codec)
+    {
+        const AVRational sar = s.sampleAspect.valid() ? AVRational{s.sampleAspect.num, s.sampleAspect.den}
+                                                      : AVRational{1, 1};
+        const double sourceDar = static_cast<double>(s.width) * sar.num / (static_cast<double>(s.height) * sar.den);
+        int w = s.width;
+        int h = s.height;
+        double dar = sourceDar;
+        std::string chain;
+        auto add = [&](const std::string& filter) {
+            if (!chain.empty())
+                chain += ",";
+            chain += filter;
+        };
+        const std::string scaler = options.scalerName();
+        const std::vector<VideoFilterStep>& steps = options.videoFilters;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const VideoFilterStep& step = steps[i];
+            if (step.kind == VideoFilterStep::Kind::Scale) {
+                int sw = step.width;
+                int sh = step.height;
+                if (sw == 0 || sw == -1)
+                    sw = w;
+                if (sh == 0 || sh == -1)
+                    sh = h;
+                if (sw == -3 || sw == -2)
+                    sw = evenNearest(sh * (sw == -3 ? sourceDar : dar));
+                if (sh == -3 || sh == -2)
+                    sh = evenNearest(sw / (sh == -3 ? sourceDar : dar));
+                // A derived side that would not fit the expansion that
+                // follows: fit the picture into that box, keeping its aspect.
+                const bool derived = step.width <= -2 || step.height <= -2;
+                for (std::size_t j = i + 1; derived && j < steps.size(); ++j) {
+                    if (steps[j].kind == VideoFilterStep::Kind::Scale)
+                        break;
+                    if (steps[j].kind != VideoFilterStep::Kind::Expand)
+                        continue;
+                    const double aspect = static_cast<double>(sw) / sh;
+                    if (sh > steps[j].height) {
+                        sh = steps[j].height & ~1;
+                        sw = evenNearest(sh * aspect);
+                    }
+                    if (sw > steps[j].width) {
+                        sw = steps[j].width & ~1;
+                        sh = evenNearest(sw / aspect);
+                    }
+                    break;
+                }
+                if (sw > 8192 || sh > 8192)
+                    throw EncoderError("-vf scale: picture size " + std::to_string(sw) + "x" + std::to_string(sh) +
+                                       " is too large");
+                add("scale=" + std::to_string(sw) + ":" + std::to_string(sh) + ":flags=" + scaler);
+                w = sw;
+                h = sh;  // the scale filter keeps the display aspect
+            } else if (step.kind == VideoFilterStep::Kind::Expand) {
+                const int ew = step.width < w ? w : step.width;
+                const int eh = step.height < h ? h : step.height;
+                int x = step.x >= 0 ? step.x : (ew - w) / 2;
+                int y = step.y >= 0 ? step.y : (eh - h) / 2;
+                if (x + w > ew)
+                    x = ew - w;
+                if (y + h > eh)
+                    y = eh - h;
+                x &= ~1;
+                y &= ~1;
+                add("pad=" + std::to_string(ew) + ":" + std::to_string(eh) + ":" + std::to_string(x) + ":" +
+                    std::to_string(y) + ":black");
+                dar = dar * (static_cast<double>(ew) / w) / (static_cast<double>(eh) / h);
+                w = ew;
+                h = eh;
+            }
+        }
+        if ((w & 1) || (h & 1)) {
+            add("scale=" + std::to_string(evenDown(w)) + ":" + std::to_string(evenDown(h)) + ":flags=" + scaler);
+            w = evenDown(w);
+            h = evenDown(h);
+        }
+
+        // Output frame rate.
+        AVRational source = AVRational{s.frameRate.num, s.frameRate.den};
+        const bool sourceKnown = source.num > 0 && source.den > 0 && av_q2d(source) <= 120.0 && av_q2d(source) >= 1.0;
+        bool useFpsFilter = false;
+        if (options.outputFps && !options.keepSourceTiming) {
+            rate = AVRational{options.outputFps->num, options.outputFps->den};
+            useFpsFilter = true;
+        } else if (sourceKnown) {
+            rate = source;
+        } else {
+            rate = AVRational{25, 1};
+            useFpsFilter = true;
+        }
+        if (codec->supported_framerates) {
+            const int index = av_find_nearest_q_idx(rate, codec->supported_framerates);
+            const AVRational nearest = codec->supported_framerates[index];
+            if (av_cmp_q(nearest, rate) != 0) {
+                std::fprintf(stderr, "lumoenc: %s has no %.3f frames per second; using %.3f\n", codec->name,
+                             av_q2d(rate), av_q2d(nearest));
+                rate = nearest;
+                useFpsFilter = true;
+            }
+        }
+        if (useFpsFilter)
+            add("fps=fps=" + ratioText(rate) + ":start_time=0");
+        if (options.endPosition)
+            add("trim=end=" + std::to_string(*options.endPosition));
+        if (options.video.aspect) {
+            if (options.video.squarePixels)
+                add("setsar=1");
+            else
+                add("setdar=" + std::to_string(options.video.aspect->num) + "/" +
+                    std::to_string(options.video.aspect->den));
+        } else if (!s.sampleAspect.valid()) {
+            // Unknown source aspect: square samples, so players show what the scaling made.
+            if (options.videoFilters.empty())
+                add("setsar=1");
+        }
+        const AVPixelFormat format = codec->pix_fmts ? codec->pix_fmts[0] : AV_PIX_FMT_YUV420P;
+        add(std::string("format=pix_fmts=") + av_get_pix_fmt_name(format));
+        return chain;
+    }
+
+    void buildGraph(const VideoSourceInfo& s, AVRational& rate, const AVCodec* codec)
+    {
+        graph.reset(avfilter_graph_alloc());
+        if (!graph)
+            throw EncoderError("out of memory (video filters)");
+        graph->scale_sws_opts = av_strdup(("flags=" + options.scalerName()).c_str());
+        const AVRational sar = s.sampleAspect.valid() ? AVRational{s.sampleAspect.num, s.sampleAspect.den}
+                                                      : AVRational{1, 1};
+        const char* pixelFormat = av_get_pix_fmt_name(static_cast<AVPixelFormat>(s.pixelFormat));
+        if (!pixelFormat)
+            throw EncoderError("the input's picture format is unknown");
+        const std::string args = "video_size=" + std::to_string(s.width) + "x" + std::to_string(s.height) +
+                                 ":pix_fmt=" + pixelFormat + ":time_base=" + std::to_string(s.timeBase.num) + "/" +
+                                 std::to_string(s.timeBase.den) + ":pixel_aspect=" + ratioText(sar);
+        check(avfilter_graph_create_filter(&source, avfilter_get_by_name("buffer"), "in", args.c_str(), nullptr,
+                                           graph.get()),
+              "cannot set up the video source");
+        check(avfilter_graph_create_filter(&sink, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr,
+                                           graph.get()),
+              "cannot set up the video sink");
+        const std::string description = describe(s, rate, codec);
+        AVFilterInOut* outputs = avfilter_inout_alloc();
+        AVFilterInOut* inputs = avfilter_inout_alloc();
+        if (!outputs || !inputs) {
+            avfilter_inout_free(&outputs);
+            avfilter_inout_free(&inputs);
+            throw EncoderError("out of memory (video filters)");
+        }
+        outputs->name = av_strdup("in");
+        outputs->filter_ctx = source;
+        inputs->name = av_strdup("out");
+        inputs->filter_ctx = sink;
+        int result = avfilter_graph_parse_ptr(graph.get(), description.c_str(), &inputs, &outputs, nullptr);
+        avfilter_inout_free(&outputs);
+        avfilter_inout_free(&inputs);
+        check(result, "cannot set up the video filters '" + description + "'");
+        check(avfilter_graph_config(graph.get(), nullptr), "cannot set up the video filters '" + description + "'");
+        sinkTimeBase = av_buffersink_get_time_base(sink);
+    }
+
+    void openEncoder(const AVCodec* codec, AVRational rate, const VideoSourceInfo& s)
+    {
+        encoder.reset(avcodec_alloc_context3(codec));
+        if (!encoder)
+            throw EncoderError("out of memory (video encoder)");
+        AVCodecContext* c = encoder.get();
+        const VideoOptions& v = options.video;
+        c->width = av_buffersink_get_w(sink);
+        c->height = av_buffersink_get_h(sink);
+        c->pix_fmt = static_cast<AVPixelFormat>(av_buffersink_get_format(sink));
+        AVRational sar = av_buffersink_get_sample_aspect_ratio(sink);
+        if (sar.num <= 0 || sar.den <= 0)
+            sar = AVRational{1, 1};
+        av_reduce(&sar.num, &sar.den, sar.num, sar.den, 255);
+        c->sample_aspect_ratio = sar;
+        c->time_base = av_inv_q(rate);
+        c->framerate = rate;
+        if (v.qscale) {
+            c->flags |= AV_CODEC_FLAG_QSCALE;
+            c->global_quality = FF_QP2LAMBDA * *v.qscale;
+        } else {
+            c->bit_rate = v.bitrate;
+        }
+        c->rc_min_rate = v.minRate;
+        c->rc_max_rate = v.maxRate;
+        c->rc_buffer_size = static_cast<int>(v.bufferSize);
+        if (c->rc_max_rate > 0 && c->rc_buffer_size == 0)
+            c->rc_buffer_size = codec->id == AV_CODEC_ID_MPEG1VIDEO ? 327000 : 1835000;
+        if (!v.qscale && c->rc_max_rate > 0 && c->bit_rate > c->rc_max_rate)
+            c->bit_rate = c->rc_max_rate;
+        c->qmin = v.qmin;
+        c->qmax = v.qmax;
+        c->mb_decision = v.mbDecision;
+        c->max_b_frames = v.maxBFrames;
+        c->trellis = v.trellis ? 1 : 0;
+        c->gop_size = v.keyint;
+        c->thread_count = encoderThreads();
+        c->thread_type = FF_THREAD_SLICE;
+        if (output->wantsGlobalHeader())
+            c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if (options.disc == DiscFormat::Svcd && codec->id == AV_CODEC_ID_MPEG2VIDEO)
+            av_opt_set_int(c->priv_data, "scan_offset", 1, 0);
+        (void)s;
+        check(avcodec_open2(c, codec, nullptr), std::string("cannot open the ") + codec->name + " encoder");
+        const std::uint32_t tag = options.muxer == "avi" ? v.fourcc : 0;
+        streamIndex = output->addStream(c, tag);
+    }
+
+    void drainEncoder(bool flushing)
+    {
+        if (flushing)
+            check(avcodec_send_frame(encoder.get(), nullptr), "video encoding failed");
+        for (;;) {
+            const int result = avcodec_receive_packet(encoder.get(), packet.get());
+            if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
+                return;
+            check(result, "video encoding failed");
+            output->write(packet.get(), streamIndex, Ratio{encoder->time_base.num, encoder->time_base.den});
+            av_packet_unref(packet.get());
+        }
+    }
+
+    void pull()
+    {
+        for (;;) {
+            const int result = av_buffersink_get_frame(sink, filtered.get());
+            if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
+                return;
+            check(result, "video filtering failed");
+            std::int64_t pts = filtered->pts == AV_NOPTS_VALUE
+                                   ? (lastPts == AV_NOPTS_VALUE ? 0 : lastPts + 1)
+                                   : av_rescale_q(filtered->pts, sinkTimeBase, encoder->time_base);
+            if (lastPts != AV_NOPTS_VALUE && pts <= lastPts) {
+                av_frame_unref(filtered.get());  // two source frames in one output slot
+                continue;
+            }
+            lastPts = pts;
+            filtered->pts = pts;
+            filtered->pict_type = AV_PICTURE_TYPE_NONE;
+            position = (pts + 1) * av_q2d(encoder->time_base);
+            ++frames;
+            check(avcodec_send_frame(encoder.get(), filtered.get()), "video encoding failed");
+            av_frame_unref(filtered.get());
+            drainEncoder(false);
+        }
+    }
+};
+
+VideoPipeline::VideoPipeline(const VideoSourceInfo& source, const EncoderOptions& options, OutputMedia& output)
+    : impl_(std::make_unique<Impl>())
+{
+    impl_->options = options;
+    impl_->output = &output;
+    const AVCodec* codec = avcodec_find_encoder_by_name(options.video.encoder.c_str());
+    if (!codec)
+        throw EncoderError("the video encoder " + options.video.encoder + " is not available in this FFmpeg");
+    if (source.width <= 0 || source.height <= 0)
+        throw EncoderError("the input's picture size is unknown");
+    AVRational rate{25, 1};
+    impl_->buildGraph(source, rate, codec);
+    impl_->openEncoder(codec, rate, source);
+}
+
+VideoPipeline::~VideoPipeline() = default;
+
+void VideoPipeline::push(AVFrame* frame)
+{
+    check(av_buffersrc_add_frame_flags(impl_->source, frame, AV_BUFFERSRC_FLAG_KEEP_REF),
+          "video filtering failed");
+    impl_->pull();
+}
+
+void VideoPipeline::flush()
+{
+    check(av_buffersrc_add_frame_flags(impl_->source, nullptr, 0), "video filtering failed");
+    impl_->pull();
+    impl_->drainEncoder(true);
+}
+
+double VideoPipeline::position() const
+{
+    return impl_->position;
+}
+
+long long VideoPipeline::framesEncoded() const
+{
+    return impl_->frames;
+}
+
+}  // namespace lumoenc
