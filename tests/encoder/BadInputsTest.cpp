@@ -1,0 +1,229 @@
+// Bad inputs and bad requests end with a clear message and a non-zero exit,
+// never a crash or a hang, and leave no file behind.
+#include <gtest/gtest.h>
+
+#include "EncoderTestSupport.h"
+
+using namespace lumotest;
+
+namespace {
+
+const char* const DivX =
+    "-oac mp3lame -ovc lavc -lameopts vbr=3:br=128:mode=3 -lavcopts vcodec=mpeg4:vbitrate=1000:vhq:vqmin=1:vqmax=31:autoaspect=1 "
+    "-ffourcc DX50 -of lavf -lavfopts i_certify_that_my_video_stream_does_not_use_b_frames:format=avi -sws 2 "
+    "-af volume=+0db:0:channels=2 -ofps 25.000000";
+
+class BadInputsTest : public ::testing::Test {
+protected:
+    // Runs a probe (to msgwatch when built) and a conversion of the input;
+    // both must fail cleanly.
+    void expectRejected(const std::string& input, const std::string& why)
+    {
+        const std::string output = folder.file("out.avi");
+        {
+            MessageWatch watch;
+            const RunResult probeRun = run(encoderArgs(input, output, DivX, 1, watch.handle()), 60);
+            EXPECT_FALSE(probeRun.timedOut) << why;
+            EXPECT_GT(probeRun.exitCode, 0) << why;
+            EXPECT_LT(probeRun.exitCode, 128) << why << ": no crash";
+            EXPECT_NE(probeRun.err.find("lumoenc: "), std::string::npos) << why << ": " << probeRun.err;
+            if (watch.started()) {
+                const auto reports = encoderReports(watch.lines());
+                bool failed = false;
+                for (const auto& [kind, value] : reports)
+                    if (kind >= 1 && kind <= 4 && value <= 0)
+                        failed = true;
+                EXPECT_TRUE(failed) << why << ": the probe must report a zero";
+            }
+        }
+        const RunResult convertRun = run(encoderArgs(input, output, DivX, 0, 0), 60);
+        EXPECT_FALSE(convertRun.timedOut) << why;
+        EXPECT_GT(convertRun.exitCode, 0) << why;
+        EXPECT_LT(convertRun.exitCode, 128) << why << ": no crash";
+        EXPECT_NE(convertRun.err.find("lumoenc: "), std::string::npos) << why;
+        EXPECT_FALSE(fileExists(output)) << why;
+        for (const std::string& name : folder.entries())
+            EXPECT_EQ(name.find(".lumoenc-part"), std::string::npos) << why << ": " << name;
+    }
+    TempDir folder;
+};
+
+TEST_F(BadInputsTest, MissingFile)
+{
+    expectRejected(folder.file("missing.avi"), "missing file");
+}
+
+TEST_F(BadInputsTest, ZeroByteFile)
+{
+    writeFile(folder.file("empty.avi"), "");
+    expectRejected(folder.file("empty.avi"), "zero-byte file");
+}
+
+TEST_F(BadInputsTest, TextNamedAvi)
+{
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += "This is not a video, just a line of text in a file named like one.\n";
+    writeFile(folder.file("text.avi"), text);
+    expectRejected(folder.file("text.avi"), "text file named .avi");
+}
+
+TEST_F(BadInputsTest, AudioOnly)
+{
+    const std::string path = folder.file("tone.mp3");
+    ASSERT_EQ(run({"ffmpeg", "-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=2",
+                   "-c:a", "libmp3lame", path})
+                  .exitCode,
+              0);
+    expectRejected(path, "audio-only file");
+    // Named like a video, too.
+    const std::string avi = folder.file("tone.avi");
+    ASSERT_EQ(run({"ffmpeg", "-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=2",
+                   "-c:a", "libmp3lame", avi})
+                  .exitCode,
+              0);
+    expectRejected(avi, "audio-only AVI");
+}
+
+TEST_F(BadInputsTest, TruncatedMp4)
+{
+    const std::string whole = folder.file("whole.mp4");
+    ASSERT_TRUE(makeClip(whole, 2.0, 160, 120, 25));
+    const std::string data = readFile(whole);
+    // moov at the end (the default): cutting the tail loses the index.
+    writeFile(folder.file("cut.mp4"), data.substr(0, data.size() / 2));
+    expectRejected(folder.file("cut.mp4"), "truncated MP4");
+}
+
+TEST_F(BadInputsTest, HeaderOnlyAvi)
+{
+    const std::string whole = folder.file("whole.avi");
+    ASSERT_TRUE(makeClip(whole, 2.0, 160, 120, 25));
+    const std::string data = readFile(whole);
+    writeFile(folder.file("header.avi"), data.substr(0, 600));
+    expectRejected(folder.file("header.avi"), "AVI cut after its header");
+}
+
+TEST_F(BadInputsTest, TruncatedAviStillConverts)
+{
+    // Cut in the middle of the data: what is there is converted.
+    const std::string whole = folder.file("whole.avi");
+    ASSERT_TRUE(makeClip(whole, 3.0, 160, 120, 25));
+    const std::string data = readFile(whole);
+    writeFile(folder.file("half.avi"), data.substr(0, data.size() / 2));
+    const std::string output = folder.file("half-out.avi");
+    const RunResult result = run(encoderArgs(folder.file("half.avi"), output, DivX, 0, 0), 60);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const ProbeInfo info = probe(output);
+    ASSERT_TRUE(info.ok);
+    EXPECT_EQ(info.stream("video").at("codec_name"), "mpeg4");
+}
+
+TEST_F(BadInputsTest, AbsurdPictureSizeInTheHeader)
+{
+    // A YUV4MPEG stream that claims a picture of 60000 x 60000.
+    writeFile(folder.file("huge.y4m"), "YUV4MPEG2 W60000 H60000 F25:1 Ip A1:1 C420jpeg\nFRAME\n" + std::string(4096, '\x10'));
+    expectRejected(folder.file("huge.y4m"), "60000 x 60000 picture");
+    // An AVI whose headers claim 40000 x 40000.
+    const std::string whole = folder.file("small.avi");
+    ASSERT_TRUE(makeClip(whole, 1.0, 160, 120, 25));
+    std::string data = readFile(whole);
+    const auto patch = [&](const std::string& chunk, std::size_t widthOffset) {
+        const std::size_t at = data.find(chunk);
+        ASSERT_NE(at, std::string::npos);
+        for (std::size_t side = 0; side < 2; ++side) {
+            const std::uint32_t value = 40000;
+            for (int b = 0; b < 4; ++b)
+                data[at + widthOffset + side * 4 + b] = static_cast<char>((value >> (8 * b)) & 0xff);
+        }
+    };
+    patch("avih", 8 + 32);   // dwWidth, dwHeight
+    patch("strf", 8 + 4);    // biWidth, biHeight
+    writeFile(folder.file("huge.avi"), data);
+    expectRejected(folder.file("huge.avi"), "AVI claiming 40000 x 40000");
+}
+
+TEST_F(BadInputsTest, RandomBytes)
+{
+    std::string noise(200000, '\0');
+    unsigned state = 12345;
+    for (char& c : noise) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 16);
+    }
+    writeFile(folder.file("noise.mpg"), noise);
+    expectRejected(folder.file("noise.mpg"), "random bytes named .mpg");
+}
+
+TEST_F(BadInputsTest, UnknownOptionIsRejected)
+{
+    const std::string input = folder.file("clip.avi");
+    ASSERT_TRUE(makeClip(input, 1.0, 160, 120, 25));
+    const RunResult result = run({lumoencPath(), input, "-o", folder.file("o.avi"), "-frobnicate", "1", "0", "0"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("unknown option -frobnicate"), std::string::npos) << result.err;
+    EXPECT_FALSE(fileExists(folder.file("o.avi")));
+}
+
+TEST_F(BadInputsTest, AbsurdOutputSizeIsRejected)
+{
+    const std::string input = folder.file("clip.avi");
+    ASSERT_TRUE(makeClip(input, 1.0, 160, 120, 25));
+    const RunResult result = run(encoderArgs(input, folder.file("o.avi"), std::string(DivX) + " -vf scale=100000:100000", 0, 0));
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("too large"), std::string::npos) << result.err;
+}
+
+TEST_F(BadInputsTest, UnwritableOutputFolder)
+{
+    const std::string input = folder.file("clip.avi");
+    ASSERT_TRUE(makeClip(input, 1.0, 160, 120, 25));
+    const RunResult result = run(encoderArgs(input, folder.file("no/such/folder/o.avi"), DivX, 0, 0));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("cannot create"), std::string::npos) << result.err;
+}
+
+TEST_F(BadInputsTest, ExistingOutputIsReplacedOnlyWhenComplete)
+{
+    const std::string input = folder.file("clip.avi");
+    ASSERT_TRUE(makeClip(input, 1.0, 160, 120, 25));
+    const std::string output = folder.file("keep.avi");
+    writeFile(output, "old contents");
+    // A failing run leaves the old file alone.
+    writeFile(folder.file("empty.avi"), "");
+    EXPECT_NE(run(encoderArgs(folder.file("empty.avi"), output, DivX, 0, 0)).exitCode, 0);
+    EXPECT_EQ(readFile(output), "old contents");
+    // A complete run replaces it.
+    EXPECT_EQ(run(encoderArgs(input, output, DivX, 0, 0)).exitCode, 0);
+    EXPECT_TRUE(probe(output).ok);
+}
+
+TEST_F(BadInputsTest, HelpDocumentsTheOptions)
+{
+    const RunResult result = run({lumoencPath(), "--help"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.out.find("-lavcopts"), std::string::npos);
+    EXPECT_NE(result.out.find("-endpos"), std::string::npos);
+}
+
+TEST_F(BadInputsTest, VideoWithoutAudioGetsSilence)
+{
+    const std::string input = folder.file("silent.avi");
+    ASSERT_EQ(run({"ffmpeg", "-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-t", "2",
+                   "-c:v", "mpeg4", input})
+                  .exitCode,
+              0);
+    const std::string output = folder.file("silent.vob");
+    const RunResult result = run(encoderArgs(input, output,
+                                             "-oac lavc -ovc lavc -of mpeg -lavcopts vcodec=mpeg2video:keyint=15:vrc_buf_size=1835:"
+                                             "vrc_maxrate=9400:vbitrate=800:acodec=mp2:abitrate=112:autoaspect=1:aspect=4/3 "
+                                             "-mpegopts format=dvd -af volume=+0db:0:lavcresample=48000 -srate 48000 -ofps 25.000000 "
+                                             "-vf scale=720:576,harddup",
+                                             0, 0));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const ProbeInfo info = probe(output);
+    EXPECT_EQ(info.count("audio"), 1);
+    EXPECT_NEAR(number(info.format, "duration"), 2.0, 0.3);
+}
+
+}  // namespace

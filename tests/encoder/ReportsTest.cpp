@@ -1,0 +1,145 @@
+// The conversation with the window (msgwatch in the converter's place):
+// probe facts, progress in whole seconds, the stop reply, a window that goes
+// away, and no window at all.
+#include <gtest/gtest.h>
+
+#include "EncoderTestSupport.h"
+
+using namespace lumotest;
+
+namespace {
+
+const char* const DivX =
+    "-oac mp3lame -ovc lavc -lameopts vbr=3:br=128:mode=3 -lavcopts vcodec=mpeg4:vbitrate=1000:vhq:vqmin=1:vqmax=31:autoaspect=1 "
+    "-ffourcc DX50 -of lavf -lavfopts i_certify_that_my_video_stream_does_not_use_b_frames:format=avi -sws 2 "
+    "-af volume=+0db:0:channels=2 -ofps 25.000000";
+
+class ReportsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = std::make_unique<TempDir>();
+        input = folder->file("six.avi");
+        made = makeClip(input, 6.0, 160, 120, 25);
+        shortInput = folder->file("short.avi");
+        made = made && makeClip(shortInput, 0.4, 160, 120, 25);
+    }
+    static void TearDownTestSuite() { folder.reset(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(made);
+        if (!haveMsgwatch())
+            GTEST_SKIP() << "msgwatch is not built";
+    }
+    static std::unique_ptr<TempDir> folder;
+    static std::string input;
+    static std::string shortInput;
+    static bool made;
+};
+
+std::unique_ptr<TempDir> ReportsTest::folder;
+std::string ReportsTest::input;
+std::string ReportsTest::shortInput;
+bool ReportsTest::made = false;
+
+TEST_F(ReportsTest, ProbeSendsDurationWidthHeightFrameRate)
+{
+    MessageWatch watch;
+    ASSERT_TRUE(watch.started());
+    const RunResult result = run(encoderArgs(input, folder->file("p.avi"), DivX, 1, watch.handle()));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const auto reports = encoderReports(watch.lines());
+    const std::vector<std::pair<unsigned long, long>> expected = {{1, 6}, {2, 160}, {3, 120}, {4, 250000000}};
+    EXPECT_EQ(reports, expected);
+    EXPECT_FALSE(fileExists(folder->file("p.avi")));
+}
+
+TEST_F(ReportsTest, ShortClipReportsOneSecond)
+{
+    MessageWatch watch;
+    const RunResult result = run(encoderArgs(shortInput, folder->file("p.avi"), DivX, 1, watch.handle()));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const auto reports = encoderReports(watch.lines());
+    ASSERT_EQ(reports.size(), 4u);
+    EXPECT_EQ(reports[0], std::make_pair(1ul, 1l));
+}
+
+TEST_F(ReportsTest, ConvertReportsEverySecondOnce)
+{
+    MessageWatch watch;
+    const std::string output = folder->file("progress.avi");
+    const RunResult result = run(encoderArgs(input, output, DivX, 0, watch.handle()));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(fileExists(output));
+    const auto reports = encoderReports(watch.lines());
+    std::vector<long> positions;
+    for (const auto& [kind, value] : reports) {
+        EXPECT_EQ(kind, 6u);
+        positions.push_back(value);
+    }
+    const std::vector<long> expected = {0, 1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(positions, expected);
+}
+
+TEST_F(ReportsTest, StopReplyEndsTheRunAndRemovesTheOutput)
+{
+    MessageWatch watch(3);  // reply 1 to the third progress report
+    const std::string output = folder->file("stopped.avi");
+    const RunResult result = run(encoderArgs(input, output, DivX, 0, watch.handle()));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_FALSE(fileExists(output));
+    for (const std::string& name : folder->entries())
+        EXPECT_EQ(name.find("stopped.avi"), std::string::npos) << name;
+    const auto reports = encoderReports(watch.lines());
+    ASSERT_EQ(reports.size(), 3u) << "no report after the stop reply";
+    EXPECT_EQ(reports.back(), std::make_pair(6ul, 2l));
+}
+
+TEST_F(ReportsTest, StopAtTheFirstReport)
+{
+    MessageWatch watch(1);
+    const std::string output = folder->file("stopped-first.avi");
+    const RunResult result = run(encoderArgs(input, output, DivX, 0, watch.handle()));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_FALSE(fileExists(output));
+    EXPECT_EQ(encoderReports(watch.lines()).size(), 1u);
+}
+
+TEST_F(ReportsTest, WindowThatIsGoneIsNotAFailure)
+{
+    std::int32_t handle = 0;
+    {
+        MessageWatch watch;
+        handle = watch.handle();
+        watch.stop();
+    }
+    const std::string output = folder->file("gone.avi");
+    const RunResult result = run(encoderArgs(input, output, DivX, 0, handle));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(fileExists(output));
+    const RunResult probeRun = run(encoderArgs(input, output, DivX, 1, handle));
+    EXPECT_EQ(probeRun.exitCode, 0) << probeRun.err;
+}
+
+TEST_F(ReportsTest, NoWindow)
+{
+    const std::string output = folder->file("nowindow.avi");
+    const RunResult result = run(encoderArgs(input, output, DivX, 0, 0));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(fileExists(output));
+}
+
+TEST_F(ReportsTest, EndPositionLimitsTheOutput)
+{
+    std::vector<std::string> args = encoderArgs(input, folder->file("end.avi"), DivX, 0, 0);
+    // Replace the converter's nine hours by two seconds.
+    for (std::size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "-endpos")
+            args[i + 1] = "0:0:2";
+    const RunResult result = run(args);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const ProbeInfo info = probe(folder->file("end.avi"));
+    EXPECT_NEAR(number(info.format, "duration"), 2.0, 0.15);
+}
+
+}  // namespace
