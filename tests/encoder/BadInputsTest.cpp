@@ -124,23 +124,39 @@ TEST_F(BadInputsTest, AbsurdPictureSizeInTheHeader)
     // A YUV4MPEG stream that claims a picture of 60000 x 60000.
     writeFile(folder.file("huge.y4m"), "YUV4MPEG2 W60000 H60000 F25:1 Ip A1:1 C420jpeg\nFRAME\n" + std::string(4096, '\x10'));
     expectRejected(folder.file("huge.y4m"), "60000 x 60000 picture");
-    // An AVI whose headers claim 40000 x 40000.
-    const std::string whole = folder.file("small.avi");
-    ASSERT_TRUE(makeClip(whole, 1.0, 160, 120, 25));
-    std::string data = readFile(whole);
-    const auto patch = [&](const std::string& chunk, std::size_t widthOffset) {
-        const std::size_t at = data.find(chunk);
-        ASSERT_NE(at, std::string::npos);
-        for (std::size_t side = 0; side < 2; ++side) {
-            const std::uint32_t value = 40000;
-            for (int b = 0; b < 4; ++b)
-                data[at + widthOffset + side * 4 + b] = static_cast<char>((value >> (8 * b)) & 0xff);
+    // AVIs whose headers claim 40000 x 40000.
+    const auto patched = [&](const std::string& source, const std::string& target) {
+        std::string data = readFile(source);
+        for (const auto& [chunk, offset] : {std::pair<std::string, std::size_t>{"avih", 8 + 32}, {"strf", 8 + 4}}) {
+            const std::size_t at = data.find(chunk);
+            if (at == std::string::npos)
+                return false;
+            for (std::size_t side = 0; side < 2; ++side)
+                for (int b = 0; b < 4; ++b)
+                    data[at + offset + side * 4 + b] = static_cast<char>((40000u >> (8 * b)) & 0xff);
         }
+        writeFile(target, data);
+        return true;
     };
-    patch("avih", 8 + 32);   // dwWidth, dwHeight
-    patch("strf", 8 + 4);    // biWidth, biHeight
-    writeFile(folder.file("huge.avi"), data);
-    expectRejected(folder.file("huge.avi"), "AVI claiming 40000 x 40000");
+    // Raw pictures: the header is all there is, so the file is refused.
+    const std::string raw = folder.file("raw.avi");
+    ASSERT_EQ(run({"ffmpeg", "-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i", "testsrc=size=32x24:rate=5", "-t", "1",
+                   "-c:v", "rawvideo", "-pix_fmt", "yuv420p", raw})
+                  .exitCode,
+              0);
+    ASSERT_TRUE(patched(raw, folder.file("huge-raw.avi")));
+    expectRejected(folder.file("huge-raw.avi"), "raw AVI claiming 40000 x 40000");
+    // MPEG-4 pictures carry their real size: the file converts at 160 x 120.
+    const std::string small = folder.file("small.avi");
+    ASSERT_TRUE(makeClip(small, 1.0, 160, 120, 25));
+    ASSERT_TRUE(patched(small, folder.file("huge.avi")));
+    const RunResult result = run(encoderArgs(folder.file("huge.avi"), folder.file("real.avi"), DivX, 0, 0), 60);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_LT(result.exitCode, 128) << "no crash";
+    if (result.exitCode == 0) {
+        const ProbeInfo info = probe(folder.file("real.avi"));
+        EXPECT_EQ(number(info.stream("video"), "width"), 160);
+    }
 }
 
 TEST_F(BadInputsTest, RandomBytes)

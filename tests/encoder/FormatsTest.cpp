@@ -125,6 +125,11 @@ const FormatCase cases[] = {
      "asf", "wmv2", "WMV2", "wmav2", 160, 120, 25, 2, 44100, "4:3", 0},
 };
 
+void PrintTo(const FormatCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class FormatsTest : public ::testing::TestWithParam<FormatCase> {
 protected:
     static void SetUpTestSuite()

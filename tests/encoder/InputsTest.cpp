@@ -34,6 +34,11 @@ const char* const Mpeg1 =
     "-lavcopts vcodec=mpeg1video:keyint=18:vrc_buf_size=327:vrc_minrate=800:vbitrate=800:vrc_maxrate=800:acodec=mp2:abitrate=128:autoaspect=1:aspect=4/3 "
     "-of lavf -lavfopts format=mpg:i_certify_that_my_video_stream_does_not_use_b_frames -ofps 24000/1001 -vf scale=352:240,harddup";
 
+void PrintTo(const InputCase& c, std::ostream* out)
+{
+    *out << c.extension;
+}
+
 class InputsTest : public ::testing::TestWithParam<InputCase> {
 protected:
     void SetUp() override
