@@ -130,7 +130,8 @@ bool StylePainter::drawEdge(DeviceContext& dc, RECT& rect, UINT edge, UINT flags
                        color(COLOR_BTNSHADOW), color(COLOR_BTNHIGHLIGHT)};
     const Border inner{BDR_RAISEDINNER, BDR_SUNKENINNER, color(COLOR_BTNHIGHLIGHT), color(COLOR_BTNSHADOW),
                        color(COLOR_3DDKSHADOW), color(COLOR_3DLIGHT)};
-    for (const Border& b : {outer, inner}) {
+    for (int ring = 0; ring < 2; ++ring) {
+        const Border& b = ring == 0 ? outer : inner;
         const bool raised = edge & b.raised;
         const bool sunken = edge & b.sunken;
         if (!raised && !sunken)
@@ -140,9 +141,9 @@ bool StylePainter::drawEdge(DeviceContext& dc, RECT& rect, UINT edge, UINT flags
         COLORREF tl = raised ? b.raisedTopLeft : b.sunkenTopLeft;
         COLORREF br = raised ? b.raisedBottomRight : b.sunkenBottomRight;
         if (flags & BF_MONO) {
-            tl = br = (&b == &outer) ? color(COLOR_WINDOWFRAME) : color(COLOR_WINDOW);
+            tl = br = ring == 0 ? color(COLOR_WINDOWFRAME) : color(COLOR_WINDOW);
         } else if (flags & BF_FLAT) {
-            tl = br = (&b == &outer) ? color(COLOR_BTNSHADOW) : color(COLOR_BTNFACE);
+            tl = br = ring == 0 ? color(COLOR_BTNSHADOW) : color(COLOR_BTNFACE);
         }
         if (flags & BF_TOP)
             fill(dc, {r.left, r.top, r.right - 1, r.top + 1}, tl);
