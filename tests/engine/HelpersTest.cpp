@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,6 @@ std::string directoryFor(const std::string& argument, std::size_t size = 256)
 TEST(ProgramDirectoryTest, FolderOfTheFirstArgument)
 {
     EXPECT_EQ(directoryFor("/opt/lumo/bin/lumo-converter"), "/opt/lumo/bin/");
-    EXPECT_EQ(directoryFor("lumo-converter"), "");
     EXPECT_EQ(directoryFor("/lumo-converter"), "/");
     EXPECT_EQ(directoryFor("./lumo-converter"), "./");
     EXPECT_EQ(directoryFor("/with blanks/and \"quotes\"/prog"), "/with blanks/and \"quotes\"/");
@@ -68,11 +68,21 @@ TEST(ProgramDirectoryTest, ArgumentIsCutToTheBufferFirst)
     EXPECT_EQ(directoryFor("/abc/defgh/ij", 1), "");
 }
 
-TEST(ProgramDirectoryTest, NoArgumentsGiveEmptyText)
+TEST(ProgramDirectoryTest, NoFolderGivesEmptyText)
 {
+    // SetProcessArguments puts the executable's path in place of a bare
+    // name, so the bare name is set directly.
+    static char bare[] = "lumo-converter";
+    static char* arguments[] = {bare, nullptr};
+    __argc = 1;
+    __argv = arguments;
+    char buffer[256] = "stale";
+    programDirectory(buffer);
+    EXPECT_STREQ(buffer, "");
+
     static char* none[] = {nullptr};
     SetProcessArguments(0, none);
-    char buffer[256] = "stale";
+    std::snprintf(buffer, sizeof buffer, "stale");
     programDirectory(buffer);
     EXPECT_STREQ(buffer, "");
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/EncoderProtocol.h"
+#include "platform/kernel/Kernel.h"
 #include "platform/user/User.h"
 
 namespace {
@@ -23,10 +24,27 @@ void writeArguments(const char* path, int argc, char** argv)
     std::fclose(file);
 }
 
+// Sends one report; a report that cannot be delivered ends the run, as it
+// does for the encoder.
+LRESULT report(HWND window, WPARAM kind, LPARAM value)
+{
+    SetLastError(ERROR_SUCCESS);
+    const LRESULT result = SendMessageA(window, EncoderMessage, kind, value);
+    if (GetLastError() != ERROR_SUCCESS) {
+        std::fprintf(stderr, "lumoenc stand-in: report %lu not delivered (error %u)\n",
+                     static_cast<unsigned long>(kind), GetLastError());
+        std::exit(3);
+    }
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // A waiter that never takes messages would block the reports forever;
+    // end the run instead so that the test fails rather than hangs.
+    alarm(20);
     const char* log = std::getenv("LUMO_STANDIN_LOG");
     if (log)
         writeArguments(log, argc, argv);
@@ -40,16 +58,16 @@ int main(int argc, char** argv)
     usleep(50 * 1000);
     LRESULT replies = 0;
     if (mode == 1) {
-        replies += SendMessageA(window, EncoderMessage, MediaDuration, 300);
-        replies += SendMessageA(window, EncoderMessage, MediaWidth, 640);
-        replies += SendMessageA(window, EncoderMessage, MediaHeight, 480);
-        replies += SendMessageA(window, EncoderMessage, MediaFrameRate, 299700000);
+        replies += report(window, MediaDuration, 300);
+        replies += report(window, MediaWidth, 640);
+        replies += report(window, MediaHeight, 480);
+        replies += report(window, MediaFrameRate, 299700000);
     } else {
         for (LPARAM position = 10; position <= 30; position += 10)
-            replies += SendMessageA(window, EncoderMessage, Progress, position);
+            replies += report(window, Progress, position);
     }
     // The sum of the replies shows the waiter that they came back.
-    SendMessageA(window, EncoderMessage, 5, replies);
+    report(window, 5, replies);
 
     usleep(200 * 1000);
     if (log) {
