@@ -1,7 +1,3 @@
-// Kernel.h declares the runtime's own _stat, whose field names <sys/stat.h>
-// (pulled in by gtest) would turn into macros, so it comes first.
-#include "platform/kernel/Kernel.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +11,7 @@
 #include "engine/EncoderRun.h"
 #include "engine/OutputGeometry.h"
 #include "platform/kernel/CommandLine.h"
+#include "platform/kernel/Kernel.h"
 #include "platform/user/User.h"
 #include "tests/engine/TempFolder.h"
 

@@ -1,7 +1,3 @@
-// Kernel.h declares the runtime's own _stat, whose field names <sys/stat.h>
-// (pulled in by gtest) would turn into macros, so it comes first.
-#include "platform/kernel/Kernel.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +7,7 @@
 #include "engine/ClockText.h"
 #include "engine/MessagePump.h"
 #include "engine/ProgramDirectory.h"
+#include "platform/kernel/Kernel.h"
 #include "platform/user/User.h"
 
 namespace {
