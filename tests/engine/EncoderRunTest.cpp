@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ struct Received {
 
     bool operator==(const Received&) const = default;
 };
+
+void PrintTo(const Received& r, std::ostream* out)
+{
+    *out << "{kind " << r.kind << ", value " << r.value << (r.duringRun ? ", in run}" : ", after run}");
+}
 
 std::vector<Received> received;
 bool running = false;
