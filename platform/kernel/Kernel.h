@@ -4,6 +4,8 @@
 
 #include "platform/base/Types.h"
 
+#include <sys/stat.h>
+
 // Error codes reported through GetLastError, with the platform's values.
 #define ERROR_SUCCESS 0L
 #define ERROR_INVALID_FUNCTION 1L
@@ -104,7 +106,12 @@ BOOL CreateDirectoryA(LPCSTR path, void* securityAttributes);
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
 BOOL SetCurrentDirectoryA(LPCSTR path);
 
-// C runtime calls of the original's runtime library.
+// C runtime calls of the original's runtime library. The C library makes
+// st_atime and friends macros for st_atim.tv_sec; the fields below are laid
+// out so that both spellings work wherever this header is included.
+struct _statTime {
+    long long tv_sec;
+};
 struct _stat {
     unsigned int st_dev;
     unsigned short st_ino;
@@ -114,9 +121,9 @@ struct _stat {
     short st_gid;
     unsigned int st_rdev;
     long long st_size;
-    long long st_atime;
-    long long st_mtime;
-    long long st_ctime;
+    _statTime st_atim;
+    _statTime st_mtim;
+    _statTime st_ctim;
 };
 #define _S_IFMT 0xF000
 #define _S_IFDIR 0x4000

@@ -75,6 +75,7 @@ bool makeFolders(const std::string& path)
         if (!part.empty())
             ::mkdir(part.c_str(), 0700);
     }
+    ::mkdir(path.c_str(), 0700);
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }

@@ -264,6 +264,7 @@ void MessageChannel::serve()
             fds.push_back({c->fd, POLLIN, 0});
         if (::poll(fds.data(), fds.size(), -1) < 0)
             continue;
+        std::vector<std::shared_ptr<Connection>> alive;
         if (fds[0].revents & POLLIN) {
             const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd >= 0) {
@@ -275,11 +276,10 @@ void MessageChannel::serve()
                 } else {
                     timeval limit {1, 0};
                     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-                    connections.push_back(std::make_shared<Connection>(fd));
+                    alive.push_back(std::make_shared<Connection>(fd));
                 }
             }
         }
-        std::vector<std::shared_ptr<Connection>> alive;
         for (std::size_t i = 1; i < fds.size(); ++i) {
             auto connection = connections[i - 1];
             if (!fds[i].revents) {
