@@ -67,6 +67,11 @@ int execute(LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
         else if (!exists(target))
             program = lumo::SearchPath::findProgram(target);
     }
+    // A file without an extension is a program on this platform; one that
+    // may not run is refused rather than handed to a document viewer.
+    const auto base = target.substr(target.find_last_of('/') == std::string::npos ? 0 : target.find_last_of('/') + 1);
+    if (program.empty() && plainOpen && exists(target) && base.find('.') == std::string::npos && !isAddress(target))
+        return SE_ERR_ACCESSDENIED;
     if (!program.empty()) {
         process = lumo::ProcessObject::start(program, lumo::CommandLine::split(parameters ? parameters : ""), directory);
         return process ? 0 : shellErrorOf(GetLastError());

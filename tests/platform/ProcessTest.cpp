@@ -72,6 +72,11 @@ TEST(Process, FailuresAreReportedAsOnTheOriginal)
     EXPECT_EQ(reinterpret_cast<ULONG_PTR>(info.hInstApp), static_cast<ULONG_PTR>(SE_ERR_FNF));
     EXPECT_EQ(info.hProcess, nullptr);
 
+    // A program file that may not run is refused, not opened as a document.
+    lumo::test::writeFile(missing, "#!/bin/sh\n");
+    EXPECT_FALSE(ShellExecuteExA(&info));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+
     info.cbSize = 60; // the original's size is not this platform's
     EXPECT_FALSE(ShellExecuteExA(&info));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
