@@ -69,6 +69,18 @@ struct InputMedia::Impl {
               std::string("cannot open the ") + codec->name + " decoder");
         const std::int64_t start = format->start_time;
         decoder.offset = start == AV_NOPTS_VALUE ? 0 : av_rescale_q(start, AV_TIME_BASE_Q, stream->time_base);
+        // Video that starts less than a frame after the earliest stream (the
+        // priming of an audio codec, for instance) starts at 0 itself, so
+        // that the frame-rate conversion does not repeat its first picture;
+        // the audio keeps its place within that frame.
+        if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && start != AV_NOPTS_VALUE &&
+            stream->start_time != AV_NOPTS_VALUE) {
+            const AVRational rate = av_guess_frame_rate(format.get(), stream, nullptr);
+            const double frame = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 0.04;
+            const double lead = av_q2d(stream->time_base) * (stream->start_time - decoder.offset);
+            if (lead > 0 && lead < 1.1 * frame)
+                decoder.offset = stream->start_time;
+        }
     }
 
     void deliver(Decoder& decoder, StreamType type, const FrameSink& sink)

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -47,6 +48,7 @@ struct OutputMedia::Impl {
     std::string tempPath;
     EncoderOptions options;
     std::unique_ptr<AVFormatContext, OutputFormatFree> format;
+    std::mutex writing;  // the video stage writes from its own thread
     bool headerWritten = false;
     bool finished = false;
     bool fileCreated = false;
@@ -118,6 +120,11 @@ void OutputMedia::open()
     check(avio_open2(&context->pb, m.tempPath.c_str(), AVIO_FLAG_WRITE, &context->interrupt_callback, nullptr),
           "cannot create " + m.tempPath);
     m.fileCreated = true;
+    // AVI places audio by its byte position, not its timestamps: the
+    // negative start of an audio codec's priming must not shift the video
+    // by a frame there.
+    if (m.options.muxer == "avi")
+        context->avoid_negative_ts = AVFMT_AVOID_NEG_TS_DISABLED;
     AVDictionary* muxerOptions = nullptr;
     if (m.options.muxRate > 0)
         av_dict_set_int(&muxerOptions, "muxrate", m.options.muxRate, 0);
@@ -147,6 +154,7 @@ void OutputMedia::open()
 
 void OutputMedia::write(AVPacket* packet, int streamIndex, Ratio encoderTimeBase)
 {
+    std::lock_guard<std::mutex> lock(impl_->writing);
     AVStream* stream = impl_->format->streams[streamIndex];
     packet->stream_index = streamIndex;
     av_packet_rescale_ts(packet, AVRational{encoderTimeBase.num, encoderTimeBase.den}, stream->time_base);

@@ -1,7 +1,12 @@
 #include "encoder/VideoPipeline.h"
 
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <thread>
 
 extern "C" {
@@ -52,8 +57,65 @@ struct VideoPipeline::Impl {
     int streamIndex = -1;
     AVRational sinkTimeBase{1, 1};
     std::int64_t lastPts = AV_NOPTS_VALUE;
-    double position = 0;
-    long long frames = 0;
+    std::atomic<double> position{0};
+    std::atomic<long long> frames{0};
+
+    // Filtering and encoding run on a worker thread, so that they overlap
+    // with demuxing, decoding and the audio on the calling thread.
+    static constexpr std::size_t QueueLimit = 8;
+    std::thread worker;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<FramePtr> queue;
+    bool endOfStream = false;
+    bool abandon = false;
+    std::int64_t endPts = AV_NOPTS_VALUE;   // source time base, set by push()
+    std::int64_t sourceFrameTicks = 0;      // one source frame in its time base
+    std::exception_ptr failure;
+
+    void work()
+    {
+        try {
+            for (;;) {
+                FramePtr frame;
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    changed.wait(lock, [&] { return !queue.empty() || endOfStream || abandon; });
+                    if (abandon)
+                        return;
+                    if (queue.empty())
+                        break;  // end of stream
+                    frame = std::move(queue.front());
+                    queue.pop_front();
+                }
+                changed.notify_all();
+                check(av_buffersrc_add_frame_flags(source, frame.get(), 0), "video filtering failed");
+                pull();
+            }
+            // The stream ends where its last picture ends, so the frame-rate
+            // conversion gives that picture its full time.
+            if (endPts != AV_NOPTS_VALUE)
+                check(av_buffersrc_close(source, endPts, 0), "video filtering failed");
+            else
+                check(av_buffersrc_add_frame_flags(source, nullptr, 0), "video filtering failed");
+            pull();
+            drainEncoder(true);
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(mutex);
+            failure = std::current_exception();
+            queue.clear();
+        }
+        changed.notify_all();
+    }
+
+    void rethrow()
+    {
+        if (failure) {
+            std::exception_ptr error = failure;
+            failure = nullptr;
+            std::rethrow_exception(error);
+        }
+    }
 
     // The filter description and the output frame rate it produces.
     std::string describe(const VideoSourceInfo& s, AVRational& rate, const AVCodec* codec)
@@ -296,7 +358,10 @@ struct VideoPipeline::Impl {
             lastPts = pts;
             filtered->pts = pts;
             filtered->pict_type = AV_PICTURE_TYPE_NONE;
-            position = (pts + 1) * av_q2d(encoder->time_base);
+            // A fixed quantiser travels with each picture.
+            if (encoder->flags & AV_CODEC_FLAG_QSCALE)
+                filtered->quality = encoder->global_quality;
+            position.store((pts + 1) * av_q2d(encoder->time_base));
             ++frames;
             check(avcodec_send_frame(encoder.get(), filtered.get()), "video encoding failed");
             av_frame_unref(filtered.get());
@@ -318,27 +383,62 @@ VideoPipeline::VideoPipeline(const VideoSourceInfo& source, const EncoderOptions
     AVRational rate{25, 1};
     impl_->buildGraph(source, rate, codec);
     impl_->openEncoder(codec, rate, source);
+    if (source.frameRate.valid() && source.timeBase.valid())
+        impl_->sourceFrameTicks = av_rescale_q(1, AVRational{source.frameRate.den, source.frameRate.num},
+                                               AVRational{source.timeBase.num, source.timeBase.den});
+    impl_->worker = std::thread([this] { impl_->work(); });
 }
 
-VideoPipeline::~VideoPipeline() = default;
+VideoPipeline::~VideoPipeline()
+{
+    if (impl_->worker.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(impl_->mutex);
+            impl_->abandon = true;
+            impl_->queue.clear();
+        }
+        impl_->changed.notify_all();
+        impl_->worker.join();
+    }
+}
 
 void VideoPipeline::push(AVFrame* frame)
 {
-    check(av_buffersrc_add_frame_flags(impl_->source, frame, AV_BUFFERSRC_FLAG_KEEP_REF),
-          "video filtering failed");
-    impl_->pull();
+    FramePtr copy(av_frame_clone(frame));
+    if (!copy)
+        throw EncoderError("out of memory (video frame)");
+    Impl& m = *impl_;
+    if (frame->pts != AV_NOPTS_VALUE) {
+        const std::int64_t ticks = frame->pkt_duration > 0 ? frame->pkt_duration : m.sourceFrameTicks;
+        const std::int64_t end = frame->pts + (ticks > 0 ? ticks : 1);
+        if (m.endPts == AV_NOPTS_VALUE || end > m.endPts)
+            m.endPts = end;
+    }
+    std::unique_lock<std::mutex> lock(m.mutex);
+    m.changed.wait(lock, [&] { return m.queue.size() < Impl::QueueLimit || m.failure || !m.worker.joinable(); });
+    m.rethrow();
+    m.queue.push_back(std::move(copy));
+    lock.unlock();
+    m.changed.notify_all();
 }
 
 void VideoPipeline::flush()
 {
-    check(av_buffersrc_add_frame_flags(impl_->source, nullptr, 0), "video filtering failed");
-    impl_->pull();
-    impl_->drainEncoder(true);
+    Impl& m = *impl_;
+    {
+        std::lock_guard<std::mutex> lock(m.mutex);
+        m.endOfStream = true;
+    }
+    m.changed.notify_all();
+    if (m.worker.joinable())
+        m.worker.join();
+    std::lock_guard<std::mutex> lock(m.mutex);
+    m.rethrow();
 }
 
 double VideoPipeline::position() const
 {
-    return impl_->position;
+    return impl_->position.load();
 }
 
 long long VideoPipeline::framesEncoded() const
