@@ -493,12 +493,27 @@ BOOL GetIconInfo(HICON icon, PICONINFO info);
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step,
                 HBRUSH flickerFreeBrush, UINT flags);
-// System icons and cursors (instance NULL); resources of a module go
-// through the loader registered in GdiTarget.h.
+// System icons and cursors (instance NULL), or a module's resources
+// through the lookup registered in GdiTarget.h.
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
+HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name);
 #define LoadIcon LoadIconA
 #define LoadCursor LoadCursorA
+#define LoadBitmap LoadBitmapA
+
+#define IMAGE_BITMAP 0
+#define IMAGE_ICON 1
+#define IMAGE_CURSOR 2
+#define LR_DEFAULTCOLOR 0x0000
+#define LR_MONOCHROME 0x0001
+#define LR_LOADFROMFILE 0x0010
+#define LR_DEFAULTSIZE 0x0040
+#define LR_SHARED 0x8000
+// Width and height 0 mean the natural size, or the system size with
+// LR_DEFAULTSIZE. LR_LOADFROMFILE reads a PNG file.
+HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags);
+#define LoadImage LoadImageA
 
 #define DST_COMPLEX 0x0000
 #define DST_TEXT 0x0001

@@ -38,8 +38,16 @@ HDC CreateTargetDC(const DeviceContextTarget& target);
 // The surface and visible region behind a context, for the display.
 bool GetTargetOfDC(HDC dc, DeviceContextTarget& target);
 
-// Resources of modules (icons, cursors) come from the resource layer.
-using IconResourceLoader = HICON (*)(HINSTANCE instance, LPCSTR name, bool cursor, int width, int height);
-void SetIconResourceLoader(IconResourceLoader loader);
+// Artwork of a module's bitmap, icon and cursor resources is PNG; the
+// resource layer finds it, the drawing layer decodes and sizes it.
+struct ImageResource {
+    const void* data = nullptr;
+    std::size_t size = 0;
+    POINT hotSpot{0, 0}; // cursors only
+};
+// `imageType` is IMAGE_BITMAP, IMAGE_ICON or IMAGE_CURSOR; false when the
+// module has no such resource.
+using ImageResourceLookup = bool (*)(HINSTANCE instance, LPCSTR name, UINT imageType, ImageResource& out);
+void SetImageResourceLookup(ImageResourceLookup lookup);
 
 } // namespace lumo::gdi

@@ -18,12 +18,15 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <tuple>
 
 using namespace lumo::gdi;
 
 namespace {
 
-std::atomic<IconResourceLoader> g_iconLoader{nullptr};
+std::atomic<ImageResourceLookup> g_imageLookup{nullptr};
 // Not among the kernel's error codes yet.
 constexpr DWORD kErrorResourceNameNotFound = 1814;
 
@@ -252,9 +255,9 @@ HICON systemImage(LPCSTR name, bool cursor)
 
 namespace lumo::gdi {
 
-void SetIconResourceLoader(IconResourceLoader loader)
+void SetImageResourceLookup(ImageResourceLookup lookup)
 {
-    g_iconLoader = loader;
+    g_imageLookup = lookup;
 }
 
 } // namespace lumo::gdi
@@ -361,28 +364,113 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon)
     return DrawIconEx(dc, x, y, icon, 0, 0, 0, nullptr, DI_NORMAL | DI_DEFAULTSIZE);
 }
 
+namespace {
+
+std::optional<Surface> decodeAt(const void* data, std::size_t size, int width, int height)
+{
+    auto decoded = PngCodec::decode(data, size);
+    if (!decoded)
+        return std::nullopt;
+    if (width > 0 && height > 0 && (width != decoded->width() || height != decoded->height()))
+        return Icon::scale(*decoded, width, height);
+    return decoded;
+}
+
+} // namespace
+
+HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags)
+{
+    if (type > IMAGE_CURSOR || !name) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    if ((flags & LR_DEFAULTSIZE) && type != IMAGE_BITMAP) {
+        if (!width)
+            width = SystemMetrics::metric(type == IMAGE_ICON ? SM_CXICON : SM_CXCURSOR);
+        if (!height)
+            height = SystemMetrics::metric(type == IMAGE_ICON ? SM_CYICON : SM_CYCURSOR);
+    }
+    if (!instance && !(flags & LR_LOADFROMFILE)) {
+        if (type == IMAGE_BITMAP) {
+            SetLastError(kErrorResourceNameNotFound);
+            return nullptr;
+        }
+        HICON shared = systemImage(name, type == IMAGE_CURSOR);
+        if (!shared) {
+            SetLastError(kErrorResourceNameNotFound);
+            return nullptr;
+        }
+        auto object = GdiHandleTable::instance().get<Icon>(shared, ObjectKind::Icon);
+        if ((!width || width == object->width()) && (!height || height == object->height()))
+            return shared;
+        // Another size is a private copy.
+        return addIcon(std::make_shared<Icon>(Icon::scale(object->pixels(), width ? width : object->width(),
+                                                          height ? height : object->height()),
+                                              object->isIcon(), object->hotSpot()));
+    }
+
+    // Shared icons and cursors of a module are made once and never destroyed.
+    static std::mutex sharedMutex;
+    static std::map<std::tuple<HINSTANCE, std::string, UINT, int, int>, HANDLE> sharedImages;
+    const bool shared = (flags & LR_SHARED) && type != IMAGE_BITMAP && !(flags & LR_LOADFROMFILE);
+    const auto key = std::make_tuple(instance,
+                                     IS_INTRESOURCE(name) ? "#" + std::to_string(LOWORD(reinterpret_cast<ULONG_PTR>(name)))
+                                                          : std::string(name),
+                                     type, width, height);
+    if (shared) {
+        std::lock_guard lock(sharedMutex);
+        if (auto it = sharedImages.find(key); it != sharedImages.end())
+            return it->second;
+    }
+
+    std::optional<Surface> pixels;
+    POINT hotSpot{0, 0};
+    if (flags & LR_LOADFROMFILE) {
+        auto file = PngCodec::readFile(name);
+        if (!file) {
+            SetLastError(ERROR_FILE_NOT_FOUND);
+            return nullptr;
+        }
+        pixels = (width > 0 && height > 0) ? Icon::scale(*file, width, height) : std::move(*file);
+    } else {
+        ImageResourceLookup lookup = g_imageLookup.load();
+        ImageResource found;
+        if (!lookup || !lookup(instance, name, type, found)) {
+            SetLastError(kErrorResourceNameNotFound);
+            return nullptr;
+        }
+        pixels = decodeAt(found.data, found.size, type == IMAGE_BITMAP ? 0 : width, type == IMAGE_BITMAP ? 0 : height);
+        hotSpot = found.hotSpot;
+        if (!pixels) {
+            SetLastError(ERROR_BAD_FORMAT);
+            return nullptr;
+        }
+    }
+    if (type == IMAGE_BITMAP)
+        return GdiHandleTable::instance().add(std::make_shared<Bitmap>(std::move(*pixels), 32));
+    if (type == IMAGE_ICON)
+        hotSpot = {pixels->width() / 2, pixels->height() / 2};
+    HICON icon = addIcon(std::make_shared<Icon>(std::move(*pixels), type == IMAGE_ICON, hotSpot), shared);
+    if (shared) {
+        std::lock_guard lock(sharedMutex);
+        sharedImages.emplace(key, icon);
+    }
+    return icon;
+}
+
 HICON LoadIconA(HINSTANCE instance, LPCSTR name)
 {
-    if (!instance) {
-        if (HICON icon = systemImage(name, false))
-            return icon;
-    } else if (IconResourceLoader loader = g_iconLoader.load()) {
-        return loader(instance, name, false, 0, 0);
-    }
-    SetLastError(kErrorResourceNameNotFound);
-    return nullptr;
+    return static_cast<HICON>(LoadImageA(instance, name, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
 }
 
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name)
 {
-    if (!instance) {
-        if (HICON cursor = systemImage(name, true))
-            return cursor;
-    } else if (IconResourceLoader loader = g_iconLoader.load()) {
-        return loader(instance, name, true, 0, 0);
-    }
-    SetLastError(kErrorResourceNameNotFound);
-    return nullptr;
+    return static_cast<HCURSOR>(LoadImageA(instance, name, IMAGE_CURSOR, 0, 0, LR_SHARED));
+}
+
+HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name)
+{
+    return static_cast<HBITMAP>(LoadImageA(instance, name, IMAGE_BITMAP, 0, 0, 0));
 }
 
 BOOL DrawStateA(HDC dc, HBRUSH foreground, DRAWSTATEPROC callback, LPARAM data, WPARAM wData, int x, int y, int cx,

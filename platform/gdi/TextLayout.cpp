@@ -181,6 +181,39 @@ void TextLayout::layout(std::u32string_view input, int width)
     }
 }
 
+void TextLayout::applyEllipsis(Line& line, int width) const
+{
+    const UINT kinds = m_format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS);
+    if (!kinds || line.width <= width)
+        return;
+    const std::u32string dots = U"...";
+    std::u32string head = line.text;
+    std::u32string tail;
+    if (kinds & DT_PATH_ELLIPSIS) {
+        // Keep the last part of a path whole; take away from the middle.
+        const std::size_t slash = head.find_last_of(U"/\\");
+        if (slash != std::u32string::npos && slash > 0) {
+            tail = head.substr(slash);
+            head.resize(slash);
+        }
+    }
+    while (!head.empty() && measure(head + dots + tail) > width) {
+        head.pop_back();
+        if ((kinds & DT_WORD_ELLIPSIS) && !(kinds & DT_PATH_ELLIPSIS)) {
+            // Whole words only, when there is an earlier word to fall back on.
+            const std::size_t space = head.find_last_of(U' ');
+            if (space != std::u32string::npos && measure(head + dots) > width)
+                head.resize(space + 1);
+        }
+    }
+    while (!head.empty() && head.back() == U' ')
+        head.pop_back();
+    line.text = head + dots + tail;
+    if (line.prefix >= static_cast<int>(head.size()))
+        line.prefix = -1;
+    line.width = measure(line.text);
+}
+
 int TextLayout::draw(DeviceContext& dc, std::u32string_view text, RECT& rect, UINT format)
 {
     const FontFace& face = dc.font().face();
@@ -227,7 +260,8 @@ int TextLayout::draw(DeviceContext& dc, std::u32string_view text, RECT& rect, UI
     const bool prefixOnly = format & DT_PREFIXONLY;
     int lineTop = y;
     for (std::size_t i = 0; i < layout.m_lines.size(); ++i, lineTop += layout.lineHeight()) {
-        const Line& line = layout.m_lines[i];
+        Line line = layout.m_lines[i];
+        layout.applyEllipsis(line, width);
         // An edit control shows no partly visible last line.
         if ((format & DT_EDITCONTROL) && i > 0 && lineTop + layout.lineHeight() > rect.bottom)
             break;

@@ -36,6 +36,9 @@ public:
     // The whole of DrawTextA, measuring or drawing through the context.
     static int draw(DeviceContext& dc, std::u32string_view text, RECT& rect, UINT format);
 
+    // Shortens a line that is wider than `width` by the ellipsis flags.
+    void applyEllipsis(Line& line, int width) const;
+
 private:
     int advance(char32_t c, int x) const;
     void addParagraph(std::u32string_view para, int prefix, int width);

@@ -6,7 +6,11 @@
 #include "platform/gdi/PngCodec.h"
 #include "platform/kernel/Kernel.h"
 
+#include "platform/gdi/GdiTarget.h"
+
 #include <cstdlib>
+#include <filesystem>
+#include <vector>
 
 using lumo::gdi::Surface;
 using lumo::gdi::test::Canvas;
@@ -338,4 +342,98 @@ TEST(PngArtwork, IconsFromPngKeepAlphaAndScale)
     SetLastError(0);
     EXPECT_EQ(LumoCreateIconFromPng(junk, sizeof junk, 0, 0, TRUE, 0, 0), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_FORMAT));
+}
+
+namespace {
+
+// A module with two resources: icon 145 (a 4 x 4 red square) and cursor
+// 106 with its hot spot; bitmap 138 is 3 x 2 blue.
+std::vector<std::uint8_t> g_red, g_blue;
+
+bool lookup(HINSTANCE instance, LPCSTR name, UINT type, lumo::gdi::ImageResource& out)
+{
+    if (instance != reinterpret_cast<HINSTANCE>(0x4000) || !IS_INTRESOURCE(name))
+        return false;
+    const int id = LOWORD(reinterpret_cast<ULONG_PTR>(name));
+    if ((type == IMAGE_ICON && id == 145) || (type == IMAGE_CURSOR && id == 106)) {
+        out.data = g_red.data();
+        out.size = g_red.size();
+        out.hotSpot = {1, 2};
+        return true;
+    }
+    if (type == IMAGE_BITMAP && id == 138) {
+        out.data = g_blue.data();
+        out.size = g_blue.size();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(Resources, IconsCursorsAndBitmapsComeFromTheModulesArtwork)
+{
+    g_red = lumo::gdi::PngCodec::encode(Surface(4, 4, 0xFFFF0000u), true);
+    g_blue = lumo::gdi::PngCodec::encode(Surface(3, 2, 0xFF0000FFu), true);
+    lumo::gdi::SetImageResourceLookup(&lookup);
+    const HINSTANCE module = reinterpret_cast<HINSTANCE>(0x4000);
+
+    HICON natural = static_cast<HICON>(LoadImageA(module, MAKEINTRESOURCEA(145), IMAGE_ICON, 0, 0, 0));
+    HICON sized = static_cast<HICON>(LoadImageA(module, MAKEINTRESOURCEA(145), IMAGE_ICON, 16, 16, 0));
+    ASSERT_NE(natural, nullptr);
+    ASSERT_NE(sized, nullptr);
+    ICONINFO info{};
+    GetIconInfo(natural, &info);
+    BITMAP bm{};
+    GetObjectA(info.hbmColor, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmWidth, 4);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    GetIconInfo(sized, &info);
+    EXPECT_EQ(info.xHotspot, 8u); // an icon's hot spot is its centre
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    // LoadIcon shares one icon at the system size.
+    HICON shared = LoadIconA(module, MAKEINTRESOURCEA(145));
+    EXPECT_EQ(LoadIconA(module, MAKEINTRESOURCEA(145)), shared);
+    Canvas c(40, 40);
+    DrawIconEx(c.dc(), 0, 0, shared, 0, 0, 0, nullptr, DI_NORMAL);
+    EXPECT_EQ(c.count(kRed), GetSystemMetrics(SM_CXICON) * GetSystemMetrics(SM_CYICON));
+
+    HCURSOR cursor = LoadCursorA(module, MAKEINTRESOURCEA(106));
+    ASSERT_TRUE(GetIconInfo(cursor, &info));
+    EXPECT_FALSE(info.fIcon);
+    EXPECT_EQ(info.xHotspot, 1u);
+    EXPECT_EQ(info.yHotspot, 2u);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+
+    HBITMAP bitmap = LoadBitmapA(module, MAKEINTRESOURCEA(138));
+    ASSERT_NE(bitmap, nullptr);
+    GetObjectA(bitmap, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmWidth, 3);
+    EXPECT_EQ(bm.bmHeight, 2);
+    HDC memory = CreateCompatibleDC(c.dc());
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(c.dc(), 0, 0, 3, 2, memory, 0, 0, SRCCOPY);
+    EXPECT_EQ(c.at(2, 1), RGB(0, 0, 255));
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+
+    SetLastError(0);
+    EXPECT_EQ(LoadImageA(module, MAKEINTRESOURCEA(999), IMAGE_ICON, 0, 0, 0), nullptr);
+    EXPECT_EQ(GetLastError(), 1814u);
+
+    const auto path = (std::filesystem::temp_directory_path() / "lumo-gdi-icon.png").string();
+    ASSERT_TRUE(lumo::gdi::PngCodec::writeFile(path, Surface(5, 5, 0xFF00FF00u), true));
+    HICON fromFile = static_cast<HICON>(LoadImageA(nullptr, path.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
+    ASSERT_NE(fromFile, nullptr);
+    c.fill(kWhite);
+    DrawIconEx(c.dc(), 0, 0, fromFile, 0, 0, 0, nullptr, DI_NORMAL);
+    EXPECT_EQ(c.count(RGB(0, 255, 0)), 25);
+    std::filesystem::remove(path);
+    for (HICON h : {natural, sized, fromFile})
+        DestroyIcon(h);
+    lumo::gdi::SetImageResourceLookup(nullptr);
 }

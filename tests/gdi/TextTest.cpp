@@ -346,7 +346,51 @@ TEST(DrawText, EditControlLeavesOutAPartlyVisibleLastLine)
     EXPECT_GT(plain.ink().bottom, h);
 }
 
+TEST(DrawText, EllipsesShortenLinesThatDoNotFit)
+{
+    const Font font(-12);
+    struct Case {
+        UINT flag;
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {DT_END_ELLIPSIS, "Converting clip number one", "Converting cl..."},
+        {DT_WORD_ELLIPSIS, "Converting clip number one", "Converting clip..."},
+        {DT_PATH_ELLIPSIS, "/home/user/videos/holiday.avi", "/home/us.../holiday.avi"},
+    };
+    for (const Case& k : cases) {
+        TextCanvas probe(10, 10, font);
+        const LONG width = probe.extent(k.shown).cx + 1;
+        TextCanvas got(300, 20, font), want(300, 20, font);
+        RECT r{0, 0, width, 20};
+        DrawTextA(got.dc(), k.text, -1, &r, DT_SINGLELINE | DT_NOPREFIX | k.flag);
+        r = {0, 0, width, 20};
+        DrawTextA(want.dc(), k.shown, -1, &r, DT_SINGLELINE | DT_NOPREFIX);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 300; ++x)
+                ASSERT_EQ(got.at(x, y), want.at(x, y)) << k.text << " at " << x << "," << y;
+    }
+    // Text that fits is left alone.
+    TextCanvas fits(200, 20, font), plain(200, 20, font);
+    RECT r{0, 0, 200, 20};
+    DrawTextA(fits.dc(), "Short", -1, &r, DT_SINGLELINE | DT_END_ELLIPSIS);
+    r = {0, 0, 200, 20};
+    DrawTextA(plain.dc(), "Short", -1, &r, DT_SINGLELINE);
+    EXPECT_EQ(fits.darkness(), plain.darkness());
+}
+
 // ---------------------------------------------------------------- TextOut
+
+TEST(TextOutput, OpaqueExtTextOutWithoutTextFillsTheRectangle)
+{
+    // The framework's solid fill: background colour plus an opaque, empty text.
+    Canvas c(10, 10);
+    SetBkColor(c.dc(), RGB(0, 128, 255));
+    const RECT r{2, 3, 6, 8};
+    ASSERT_TRUE(ExtTextOutA(c.dc(), 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr));
+    EXPECT_EQ(c.count(RGB(0, 128, 255)), 20);
+    EXPECT_EQ(c.count(RGB(0, 128, 255), r), 20);
+}
 
 TEST(TextOutput, OpaqueModeFillsTheCellAndAlignmentMovesTheOrigin)
 {
