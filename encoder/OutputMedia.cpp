@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include "encoder/StopSignal.h"
@@ -41,6 +43,29 @@ void syncPath(const std::string& path, int flags)
     }
 }
 
+// Removes what a crashed run for the same output left behind: temporary
+// files of that output whose process is gone.
+void removeStaleTemporaries(const std::string& folder, const std::string& name)
+{
+    const std::string prefix = "." + name + ".";
+    const std::string suffix = ".lumoenc-part";
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string entryName = entry->d_name;
+        if (entryName.size() <= prefix.size() + suffix.size() || entryName.compare(0, prefix.size(), prefix) != 0 ||
+            entryName.compare(entryName.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string pid = entryName.substr(prefix.size(), entryName.size() - prefix.size() - suffix.size());
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos || pid.size() > 9)
+            continue;
+        if (::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH)
+            std::remove((folder + entryName).c_str());
+    }
+    ::closedir(dir);
+}
+
 }  // namespace
 
 struct OutputMedia::Impl {
@@ -74,6 +99,7 @@ OutputMedia::OutputMedia(const std::string& outputPath, const EncoderOptions& op
     const std::string folder = slash == std::string::npos ? "" : outputPath.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? outputPath : outputPath.substr(slash + 1);
     impl_->tempPath = folder + "." + name + "." + std::to_string(::getpid()) + ".lumoenc-part";
+    removeStaleTemporaries(folder, name);
 
     AVFormatContext* context = nullptr;
     check(avformat_alloc_output_context2(&context, nullptr, options.muxer.c_str(), nullptr),

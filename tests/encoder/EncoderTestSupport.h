@@ -74,6 +74,8 @@ double rateOf(const std::string& text);
 double number(const std::map<std::string, std::string>& map, const std::string& key);
 
 bool fileExists(const std::string& path);
+// True when a program of that name is in the PATH.
+bool programAvailable(const std::string& name);
 std::int64_t fileSize(const std::string& path);
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& data);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "EncoderTestSupport.h"
@@ -215,6 +216,25 @@ TEST_P(FormatsTest, ConvertsWithTheConverterClauses)
             // DVD: navigation packs (private stream 2) at the start of each VOBU.
             EXPECT_NE(data.find(std::string("\x00\x00\x01\xbf", 4)), std::string::npos) << "DVD navigation packs";
         }
+    }
+    // A disc-authoring tool takes the output (when the tool is installed).
+    if (c.packSize == 2324 && programAvailable("vcdimager")) {
+        const bool vcd = std::string(c.videoCodec) == "mpeg1video";
+        const RunResult image = run({"vcdimager", "-t", vcd ? "vcd2" : "svcd", "-c", output + ".cue", "-b", output + ".bin",
+                                     output},
+                                    120);
+        EXPECT_EQ(image.exitCode, 0) << image.out << image.err;
+        EXPECT_NE(image.out.find("finished ok"), std::string::npos) << image.out << image.err;
+        std::remove((output + ".cue").c_str());
+        std::remove((output + ".bin").c_str());
+    }
+    if (c.packSize == 2048 && programAvailable("dvdauthor")) {
+        const std::string standard = c.height == 480 ? "VIDEO_FORMAT=NTSC" : "VIDEO_FORMAT=PAL";
+        const RunResult authored = run({"env", standard, "dvdauthor", "-o", output + ".dvd", "-t", output}, 120);
+        EXPECT_EQ(authored.exitCode, 0) << authored.err;
+        EXPECT_EQ(authored.err.find("ERR:"), std::string::npos) << authored.err;
+        EXPECT_TRUE(fileExists(output + ".dvd/VIDEO_TS/VTS_01_1.VOB")) << authored.err;
+        run({"rm", "-rf", output + ".dvd"});
     }
     // Nothing is left beside the output.
     for (const std::string& name : folder->entries())
