@@ -7,6 +7,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -120,12 +121,17 @@ const Glyph& FontFace::glyph(char32_t codePoint) const
 
     auto glyph = std::make_unique<Glyph>();
     FT_Face face = m_impl->face;
-    FT_UInt index = FT_Get_Char_Index(face, codePoint);
-    if (index == 0 && m_impl->fallback && codePoint >= 0x20) {
+    FT_UInt index = face ? FT_Get_Char_Index(face, codePoint) : 0;
+    if (!face) {
+        // No font file at all: text takes room but shows nothing.
+        glyph->advance = codePoint < 0x20 ? 0 : std::max(1, m_metrics.aveCharWidth);
+    } else if (codePoint < 0x20) {
+        // Control characters show nothing; a tab left unexpanded is as wide as a space.
+        if (codePoint == '\t')
+            glyph->advance = advanceOfSpace();
+    } else if (index == 0 && m_impl->fallback) {
         const Glyph& other = m_impl->fallback->glyph(codePoint);
         *glyph = other;
-    } else if (codePoint == '\n' || codePoint == '\r') {
-        // Line ends take no room when measured on a single line.
     } else if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) == 0) {
         FT_GlyphSlot slot = face->glyph;
         int extra = 0;
@@ -149,6 +155,14 @@ const Glyph& FontFace::glyph(char32_t codePoint) const
     const Glyph& ref = *glyph;
     m_glyphs.emplace(codePoint, std::move(glyph));
     return ref;
+}
+
+int FontFace::advanceOfSpace() const
+{
+    FT_Face face = m_impl->face;
+    if (!face || FT_Load_Char(face, ' ', FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0)
+        return m_metrics.aveCharWidth;
+    return static_cast<int>((face->glyph->advance.x + 32) >> 6);
 }
 
 int FontFace::textWidth(std::u32string_view text) const
@@ -192,13 +206,18 @@ std::shared_ptr<FontFace> FontEngine::face(const LOGFONTA& lf)
     const char* family = substituteFamily(lf.lfFaceName);
     const bool wantItalic = lf.lfItalic != 0;
     Match m;
-    if (!matchFont(m_state->config, family, lf.lfWeight, wantItalic, m)
-        && !matchFont(m_state->config, "Liberation Sans", lf.lfWeight, wantItalic, m))
-        return nullptr;
-
     FT_Face ftFace = nullptr;
-    if (FT_New_Face(m_state->library, m.file.c_str(), m.index, &ftFace) != 0)
-        return nullptr;
+    if ((!matchFont(m_state->config, family, lf.lfWeight, wantItalic, m)
+         && !matchFont(m_state->config, "Liberation Sans", lf.lfWeight, wantItalic, m))
+        || FT_New_Face(m_state->library, m.file.c_str(), m.index, &ftFace) != 0) {
+        auto blank = std::make_shared<FontFace>(std::make_unique<FontFace::Impl>());
+        const int height = lf.lfHeight ? std::abs(lf.lfHeight) : 16;
+        blank->m_metrics.ascent = height * 4 / 5;
+        blank->m_metrics.descent = height - blank->m_metrics.ascent;
+        blank->m_metrics.aveCharWidth = std::max(1, height / 2);
+        blank->m_metrics.maxCharWidth = height;
+        return blank;
+    }
 
     const TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(ftFace, FT_SFNT_OS2));
     const double unitsPerEm = ftFace->units_per_EM ? ftFace->units_per_EM : 2048;

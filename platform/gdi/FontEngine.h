@@ -57,6 +57,7 @@ public:
 
 private:
     friend class FontEngine;
+    int advanceOfSpace() const; // with the face locked
     std::unique_ptr<Impl> m_impl;
     FontMetrics m_metrics;
     std::string m_family;
@@ -67,7 +68,7 @@ private:
 class FontEngine {
 public:
     static FontEngine& instance();
-    // Never null: when nothing matches, a built-in sans face stands in.
+    // Never null: without a usable font file, a face that draws nothing stands in.
     std::shared_ptr<FontFace> face(const LOGFONTA& font);
     // The family the face name resolves to, for tests and the gallery.
     std::string resolveFamily(const char* faceName, int weight, bool italic);

@@ -231,6 +231,7 @@ int ExtSelectClipRgn(HDC dc, HRGN region, int mode);
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
 int GetClipBox(HDC dc, LPRECT rect);
+int OffsetClipRgn(HDC dc, int dx, int dy);
 int GetClipRgn(HDC dc, HRGN region);
 BOOL PtVisible(HDC dc, int x, int y);
 BOOL RectVisible(HDC dc, const RECT* rect);
@@ -241,6 +242,16 @@ BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, LPPOINT previous);
 BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous);
 BOOL GetViewportOrgEx(HDC dc, LPPOINT origin);
 BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, LPPOINT previous);
+// Only the text mapping mode (one logical unit is one pixel) exists.
+#define MM_TEXT 1
+int SetMapMode(HDC dc, int mode);
+int GetMapMode(HDC dc);
+BOOL SetBrushOrgEx(HDC dc, int x, int y, LPPOINT previous);
+#define BLACKONWHITE 1
+#define COLORONCOLOR 3
+#define HALFTONE 4
+int SetStretchBltMode(HDC dc, int mode);
+COLORREF GetNearestColor(HDC dc, COLORREF color);
 BOOL DPtoLP(HDC dc, LPPOINT points, int count);
 BOOL LPtoDP(HDC dc, LPPOINT points, int count);
 

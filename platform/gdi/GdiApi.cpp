@@ -591,6 +591,18 @@ int GetClipBox(HDC dc, LPRECT rect)
     return visible.complexity();
 }
 
+int OffsetClipRgn(HDC dc, int dx, int dy)
+{
+    auto context = dcOrFail(dc);
+    if (!context)
+        return ERROR;
+    if (context->state().clip) {
+        context->state().clip->offset(dx, dy);
+        context->clipChanged();
+    }
+    return clipResult(*context);
+}
+
 int GetClipRgn(HDC dc, HRGN handle)
 {
     auto context = dcOrFail(dc);
@@ -689,6 +701,49 @@ BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, LPPOINT previous)
         c.state().viewportOrg.x += dx;
         c.state().viewportOrg.y += dy;
     });
+}
+
+int SetMapMode(HDC dc, int mode)
+{
+    if (!dcOrFail(dc))
+        return 0;
+    if (mode != MM_TEXT) {
+        // FIXME: scaled mapping modes are not needed by the program and not drawn.
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    return MM_TEXT;
+}
+
+int GetMapMode(HDC dc)
+{
+    return dcOrFail(dc) ? MM_TEXT : 0;
+}
+
+BOOL SetBrushOrgEx(HDC dc, int, int, LPPOINT previous)
+{
+    // Solid brushes look the same at any origin.
+    if (!dcOrFail(dc))
+        return FALSE;
+    if (previous)
+        *previous = {0, 0};
+    return TRUE;
+}
+
+int SetStretchBltMode(HDC dc, int mode)
+{
+    // Stretching always takes the nearest pixel.
+    if (!dcOrFail(dc) || mode < BLACKONWHITE || mode > HALFTONE)
+        return 0;
+    return COLORONCOLOR;
+}
+
+COLORREF GetNearestColor(HDC dc, COLORREF color)
+{
+    auto context = dcOrFail(dc);
+    if (!context)
+        return CLR_INVALID;
+    return colorFromPixel(context->devicePixel(color & 0xFFFFFF));
 }
 
 BOOL DPtoLP(HDC dc, LPPOINT points, int count)

@@ -48,7 +48,7 @@ std::vector<std::uint8_t> PngCodec::encode(const Surface& surface, bool keepAlph
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(surface.width());
     image.height = static_cast<png_uint_32>(surface.height());
-    image.format = keepAlpha ? PNG_FORMAT_BGRA : PNG_FORMAT_BGRA;
+    image.format = PNG_FORMAT_BGRA;
     png_alloc_size_t size = 0;
     if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr))
         return {};

@@ -117,14 +117,14 @@ void Raster::blit(const RECT& dest, const Surface& source, std::uint32_t pattern
         const RECT r = rectIntersection(area, c);
         for (int y = r.top; y < r.bottom; ++y) {
             std::uint32_t* row = m_surface.row(y);
-            const std::uint32_t* src = source.row(y - dest.top) - dest.left;
+            const std::uint32_t* src = source.row(y - dest.top);
             if (rop == 0xCC) {
                 for (int x = r.left; x < r.right; ++x)
-                    row[x] = src[x] | kOpaque;
+                    row[x] = src[x - dest.left] | kOpaque;
                 continue;
             }
             for (int x = r.left; x < r.right; ++x)
-                row[x] = kOpaque | (evaluateRop3(rop, pattern, src[x], row[x]) & kRgb);
+                row[x] = kOpaque | (evaluateRop3(rop, pattern, src[x - dest.left], row[x]) & kRgb);
         }
     }
 }
@@ -187,9 +187,9 @@ void Raster::blendImage(int x, int y, const Surface& image, const RECT& from, bo
         const RECT r = rectIntersection(area, c);
         for (int yy = r.top; yy < r.bottom; ++yy) {
             std::uint32_t* row = m_surface.row(yy);
-            const std::uint32_t* src = image.row(from.top + yy - y) + from.left - x;
+            const std::uint32_t* src = image.row(from.top + yy - y) + from.left;
             for (int xx = r.left; xx < r.right; ++xx) {
-                const std::uint32_t s = src[xx];
+                const std::uint32_t s = src[xx - x];
                 std::uint32_t a = useAlpha ? (s >> 24) : 255;
                 a = a * constantAlpha / 255;
                 if (a == 255)
@@ -209,9 +209,9 @@ void Raster::blendCoverage(int x, int y, const std::uint8_t* coverage, int width
         const RECT r = rectIntersection(area, c);
         for (int yy = r.top; yy < r.bottom; ++yy) {
             std::uint32_t* row = m_surface.row(yy);
-            const std::uint8_t* cov = coverage + static_cast<std::ptrdiff_t>(yy - y) * width - x;
+            const std::uint8_t* cov = coverage + static_cast<std::ptrdiff_t>(yy - y) * width;
             for (int xx = r.left; xx < r.right; ++xx) {
-                const std::uint32_t a = cov[xx];
+                const std::uint32_t a = cov[xx - x];
                 if (hardEdges) {
                     if (a >= 128)
                         row[xx] = pixel | kOpaque;

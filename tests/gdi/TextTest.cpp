@@ -318,7 +318,12 @@ TEST(DrawText, TabsExpandToEightAverageCharacters)
     const RECT big{0, 0, 1000, 100};
     EXPECT_EQ(c.calc("a\tb", big, DT_EXPANDTABS).right, tab + c.extent("b").cx);
     EXPECT_EQ(c.calc("\t\tb", big, DT_EXPANDTABS).right, 2 * tab + c.extent("b").cx);
-    EXPECT_NE(c.calc("a\tb", big, 0).right, tab + c.extent("b").cx);
+    // Unexpanded, a tab is as wide as a space and shows nothing.
+    EXPECT_EQ(c.calc("a\tb", big, 0).right, c.extent("a b").cx);
+    TextCanvas blank(60, 20, Font(-12));
+    RECT r{0, 0, 60, 20};
+    DrawTextA(blank.dc(), "\t\t", -1, &r, DT_SINGLELINE);
+    EXPECT_EQ(blank.count(kWhite), 60 * 20);
 }
 
 TEST(DrawText, TextStaysInsideTheRectangleUnlessNoClip)
