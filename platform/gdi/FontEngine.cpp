@@ -188,7 +188,10 @@ FontEngine::FontEngine() : m_state(std::make_unique<State>())
 FontEngine::~FontEngine()
 {
     m_state->faces.clear();
-    // Faces may outlive the engine in static objects; the library stays.
+    if (m_state->config)
+        FcConfigDestroy(m_state->config);
+    // Faces may outlive the engine in static objects, so the FreeType
+    // library stays for the life of the process.
 }
 
 std::string FontEngine::resolveFamily(const char* faceName, int weight, bool italic)
