@@ -8,13 +8,13 @@
 #include "platform/shell/Shell.h"
 
 int runEncoder(const ConversionSettings& settings, const OutputGeometry& geometry,
-               double sourceFrameRate, const EncoderJob& job, HWND window)
+               double sourceFrameRate, const EncoderJob& job, HWND window, DWORD* exitCode)
 {
     const EncoderCommandBuilder builder(settings, geometry, sourceFrameRate);
-    return startEncoderAndWait(builder.build(job, window));
+    return startEncoderAndWait(builder.build(job, window), exitCode);
 }
 
-int startEncoderAndWait(const std::string& parameters)
+int startEncoderAndWait(const std::string& parameters, DWORD* exitCode)
 {
     char folder[256];
     programDirectory(folder, sizeof folder);
@@ -36,6 +36,10 @@ int startEncoderAndWait(const std::string& parameters)
         pumpOneMessage();
         state = WaitForSingleObject(info.hProcess, 1);
     }
+    DWORD status = 0;
+    const bool ended = state == WAIT_OBJECT_0 && GetExitCodeProcess(info.hProcess, &status);
     CloseHandle(info.hProcess);
-    return state == WAIT_OBJECT_0 ? 0 : -1;
+    if (exitCode)
+        *exitCode = status;
+    return ended ? 0 : -1;
 }

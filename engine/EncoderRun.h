@@ -13,9 +13,12 @@ class OutputGeometry;
 // starts lumoenc from the program folder hidden and waits until it has
 // ended, dispatching one window message after each millisecond of waiting;
 // the encoder's reports reach the window while it waits. 0 when the encoder
-// ran to its end, -1 when it could not be started or waited for.
+// ran to its end, -1 when it could not be started or waited for. A run that
+// ended still may have failed: exitCode, when given, receives the encoder's
+// exit status (0 means it did its job).
 int runEncoder(const ConversionSettings& settings, const OutputGeometry& geometry,
-               double sourceFrameRate, const EncoderJob& job, HWND window);
+               double sourceFrameRate, const EncoderJob& job, HWND window,
+               DWORD* exitCode = nullptr);
 
 // The start and the wait alone, with a ready argument string.
-int startEncoderAndWait(const std::string& parameters);
+int startEncoderAndWait(const std::string& parameters, DWORD* exitCode = nullptr);

@@ -1,0 +1,160 @@
+#include "engine/BatchConversion.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/BatchView.h"
+#include "engine/ClockText.h"
+#include "engine/ConversionSettings.h"
+#include "engine/EncoderRun.h"
+#include "engine/FileTable.h"
+#include "engine/FolderPath.h"
+#include "engine/OutputGeometry.h"
+#include "engine/OutputPath.h"
+#include "engine/ProgramDirectory.h"
+#include "engine/ProgressState.h"
+#include "platform/kernel/Kernel.h"
+
+namespace {
+
+constexpr std::size_t TextSize = 256;
+// A closing message beyond this many names would not fit on the screen.
+constexpr std::size_t NamedFailures = 10;
+
+bool holdsOutput(const char* path)
+{
+    struct _stat info;
+    return _stat(path, &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFREG && info.st_size > 0;
+}
+
+} // namespace
+
+BatchConversion::BatchConversion(const ConversionSettings& settings, OutputGeometry& geometry,
+                                 const FileTable& files, ProgressState& progress,
+                                 char* outputFolder, BatchView& view)
+    : settings_(settings), geometry_(geometry), files_(files), progress_(progress),
+      outputFolder_(outputFolder), view_(view)
+{
+}
+
+void BatchConversion::runConversion()
+{
+    if (files_.count == 0) {
+        view_.showMessage("No file in the list", ProgressView::OkBox);
+        return;
+    }
+    view_.readOutputFolder(outputFolder_, TextSize);
+    outputFolder_[TextSize - 1] = '\0';
+    if (makeFolderPath(outputFolder_) != 0) {
+        char text[TextSize + 64];
+        std::snprintf(text, sizeof text, "Fail to create tmp folder %s", outputFolder_);
+        view_.showMessage(text, ProgressView::OkBox);
+        return;
+    }
+
+    progress_.batchStartTick = GetTickCount();
+    progress_.cancelRequested = false;
+    view_.enableMainWindow(false);
+    view_.setStatusText(StartText);
+    view_.setBarRange(0, 1000);
+    view_.setBarPosition(0);
+    view_.showProgressWindow(true);
+    progress_.doneDuration = 0;
+    failures_.clear();
+
+    // Every input is known before the first output is named, so that no
+    // output can take the place of a file still to be converted.
+    std::vector<std::string> inputs;
+    for (int row = 0; row < files_.count; ++row) {
+        char path[TextSize] = "";
+        view_.readRowPath(row, path, sizeof path);
+        path[TextSize - 1] = '\0';
+        inputs.emplace_back(path);
+    }
+
+    for (int index = 0; index < files_.count; ++index) {
+        if (!convertFile(index, inputs))
+            return;
+    }
+
+    const DWORD elapsed = (GetTickCount() - progress_.batchStartTick) / 1000;
+    if (failures_.empty()) {
+        char text[96];
+        std::snprintf(text, sizeof text, "Mission accomplished! Total Time:%s",
+                      formatClock(static_cast<int>(elapsed)));
+        view_.showMessage(text, ProgressView::InformationBox);
+    } else {
+        reportFailures();
+    }
+    finish();
+}
+
+bool BatchConversion::convertFile(int index, const std::vector<std::string>& inputs)
+{
+    progress_.currentIndex = index;
+    const std::string& input = inputs[index];
+    char output[OutputPathSize];
+    if (outputPathFor(input.c_str(), output, outputFolder_, settings_.outputFormat, inputs) != 0) {
+        failures_.push_back({input, "the output path is too long"});
+        progress_.doneDuration += files_.durations[index];
+        return true;
+    }
+    DeleteFileA(output);
+
+    const Slack slack =
+        geometry_.computeSlack(settings_, files_.widths[index], files_.heights[index]);
+    EncoderJob job;
+    job.inputPath = input.c_str();
+    job.outputPath = output;
+    job.horizontalSlack = slack.horizontal;
+    job.verticalSlack = slack.vertical;
+    job.mode = EncoderRunMode::Convert;
+    DWORD exitCode = 0;
+    const int ran = runEncoder(settings_, geometry_, files_.frameRates[index], job,
+                               view_.reportWindow(), &exitCode);
+    progress_.doneDuration += files_.durations[index];
+
+    if (ran != 0) {
+        // Every later file would fail the same way.
+        char folder[TextSize];
+        programDirectory(folder, sizeof folder);
+        char text[2 * TextSize];
+        std::snprintf(text, sizeof text,
+                      "Cannot start the encoder %slumoenc. The conversion has stopped.", folder);
+        view_.showMessage(text, ProgressView::WarningBox);
+        finish();
+        return false;
+    }
+    if (progress_.cancelRequested) {
+        DeleteFileA(output);
+        finish();
+        return false;
+    }
+    if (exitCode != 0) {
+        // What a failed run left behind is not a usable video.
+        DeleteFileA(output);
+        failures_.push_back({input, "lumoenc exit status " + std::to_string(exitCode)});
+    } else if (!holdsOutput(output)) {
+        failures_.push_back({input, "no output written"});
+    }
+    return true;
+}
+
+void BatchConversion::reportFailures()
+{
+    const DWORD elapsed = (GetTickCount() - progress_.batchStartTick) / 1000;
+    std::string text = "Conversion finished with errors. Total Time:";
+    text += formatClock(static_cast<int>(elapsed));
+    text += "\nThese files were not converted:";
+    for (std::size_t i = 0; i < failures_.size() && i < NamedFailures; ++i)
+        text += "\n" + failures_[i].input + " (" + failures_[i].reason + ")";
+    if (failures_.size() > NamedFailures)
+        text += "\nand " + std::to_string(failures_.size() - NamedFailures) + " more.";
+    view_.showMessage(text.c_str(), ProgressView::WarningBox);
+}
+
+void BatchConversion::finish()
+{
+    view_.enableMainWindow(true);
+    view_.showProgressWindow(false);
+}
