@@ -184,9 +184,14 @@ HFONT CreateFontA(int height, int width, int escapement, int orientation, int we
 // Rows of `bits` are word-aligned; only 1 and 32 bits per pixel are kept.
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, LPCVOID bits);
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
-// Only 32-bit BI_RGB sections; *bits points at the pixels (BGRA, rows as asked).
+// Only 32-bit BI_RGB sections; *bits points at the pixels (BGRA), bottom
+// row first for a positive height, as on the original.
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
                          DWORD offset);
+// 32-bit BI_RGB rows in and out; with null bits GetDIBits fills in the format.
+int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMAPINFO* info, UINT usage);
+int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPCVOID bits, const BITMAPINFO* info,
+              UINT usage);
 LONG GetBitmapBits(HBITMAP bitmap, LONG size, LPVOID bits);
 
 // ---------------------------------------------------------------- regions

@@ -259,14 +259,82 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    // Our surfaces are top-down; a bottom-up request gets top-down rows too.
-    // FIXME: callers that write bottom-up rows through `bits` see them flipped.
+    // A positive height asks for rows bottom-up in memory.
     const int width = info->bmiHeader.biWidth;
     const int height = std::abs(info->bmiHeader.biHeight);
-    auto bitmap = std::make_shared<Bitmap>(Surface(width, height, 0), 32);
+    Surface pixels = info->bmiHeader.biHeight > 0 ? Surface::bottomUp(width, height, 0) : Surface(width, height, 0);
+    auto bitmap = std::make_shared<Bitmap>(std::move(pixels), 32);
     if (bits)
-        *bits = bitmap->surface().data();
+        *bits = bitmap->surface().memory();
     return static_cast<HBITMAP>(GdiHandleTable::instance().add(bitmap));
+}
+
+namespace {
+
+// Rows `start` .. `start + lines` counted from the bottom for bottom-up
+// layouts and from the top for top-down ones, as the original counts them.
+bool dibRowsValid(const BITMAPINFO* info)
+{
+    return info && info->bmiHeader.biBitCount == 32 && info->bmiHeader.biCompression == BI_RGB;
+}
+
+} // namespace
+
+int GetDIBits(HDC dc, HBITMAP handle, UINT start, UINT lines, LPVOID bits, BITMAPINFO* info, UINT usage)
+{
+    auto bitmap = objectOrFail<Bitmap>(handle, ObjectKind::Bitmap);
+    if (!dcOrFail(dc) || !bitmap || !info || usage != DIB_RGB_COLORS)
+        return 0;
+    const Surface& s = bitmap->surface();
+    if (!bits) {
+        // Only the format is asked for.
+        info->bmiHeader.biWidth = s.width();
+        info->bmiHeader.biHeight = s.height();
+        info->bmiHeader.biPlanes = 1;
+        info->bmiHeader.biBitCount = 32;
+        info->bmiHeader.biCompression = BI_RGB;
+        info->bmiHeader.biSizeImage = static_cast<DWORD>(s.width() * s.height() * 4);
+        return s.height();
+    }
+    if (!dibRowsValid(info) || info->bmiHeader.biWidth != s.width()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const bool bottomUp = info->bmiHeader.biHeight > 0;
+    auto* out = static_cast<std::uint32_t*>(bits);
+    UINT copied = 0;
+    for (UINT i = 0; i < lines; ++i) {
+        const int index = static_cast<int>(start + i);
+        if (index >= s.height())
+            break;
+        const int y = bottomUp ? s.height() - 1 - index : index;
+        std::memcpy(out + static_cast<std::size_t>(i) * s.width(), s.row(y), static_cast<std::size_t>(s.width()) * 4);
+        ++copied;
+    }
+    return static_cast<int>(copied);
+}
+
+int SetDIBits(HDC dc, HBITMAP handle, UINT start, UINT lines, LPCVOID bits, const BITMAPINFO* info, UINT usage)
+{
+    auto bitmap = objectOrFail<Bitmap>(handle, ObjectKind::Bitmap);
+    if ((dc && !dcOrFail(dc)) || !bitmap || !bits || usage != DIB_RGB_COLORS || !dibRowsValid(info)
+        || info->bmiHeader.biWidth != bitmap->width() || bitmap->isMonochrome()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    Surface& s = bitmap->surface();
+    const bool bottomUp = info->bmiHeader.biHeight > 0;
+    const auto* in = static_cast<const std::uint32_t*>(bits);
+    UINT copied = 0;
+    for (UINT i = 0; i < lines; ++i) {
+        const int index = static_cast<int>(start + i);
+        if (index >= s.height())
+            break;
+        const int y = bottomUp ? s.height() - 1 - index : index;
+        std::memcpy(s.row(y), in + static_cast<std::size_t>(i) * s.width(), static_cast<std::size_t>(s.width()) * 4);
+        ++copied;
+    }
+    return static_cast<int>(copied);
 }
 
 LONG GetBitmapBits(HBITMAP handle, LONG size, LPVOID bits)

@@ -12,6 +12,17 @@ Surface::Surface(int width, int height, std::uint32_t fill)
     m_data = m_owned.data();
 }
 
+Surface Surface::bottomUp(int width, int height, std::uint32_t fill)
+{
+    Surface s(width, height, fill);
+    if (s.m_height > 1) {
+        s.m_offset = static_cast<std::ptrdiff_t>(s.m_height - 1) * s.m_width;
+        s.m_data = s.m_owned.data() + s.m_offset;
+        s.m_stride = -s.m_width;
+    }
+    return s;
+}
+
 Surface Surface::wrap(std::uint32_t* pixels, int width, int height, int stridePixels)
 {
     Surface s;
@@ -31,9 +42,10 @@ Surface& Surface::operator=(Surface&& other) noexcept
 {
     if (this == &other)
         return *this;
-    const bool owned = other.m_data == other.m_owned.data() && !other.m_owned.empty();
+    const bool owned = !other.m_owned.empty() && other.m_data == other.m_owned.data() + other.m_offset;
     m_owned = std::move(other.m_owned);
-    m_data = owned ? m_owned.data() : other.m_data;
+    m_offset = owned ? other.m_offset : 0;
+    m_data = owned ? m_owned.data() + m_offset : other.m_data;
     m_width = other.m_width;
     m_height = other.m_height;
     m_stride = other.m_stride;

@@ -24,6 +24,9 @@ class Surface {
 public:
     Surface() = default;
     Surface(int width, int height, std::uint32_t fill = 0xFF000000u);
+    // Owned pixels kept bottom row first in memory, as bottom-up DIB
+    // sections lay them out; rows are still addressed top-down.
+    static Surface bottomUp(int width, int height, std::uint32_t fill);
     // Wraps foreign memory; the caller keeps it alive while the surface lives.
     static Surface wrap(std::uint32_t* pixels, int width, int height, int stridePixels);
 
@@ -41,8 +44,12 @@ public:
 
     std::uint32_t* row(int y) { return m_data + static_cast<std::ptrdiff_t>(y) * m_stride; }
     const std::uint32_t* row(int y) const { return m_data + static_cast<std::ptrdiff_t>(y) * m_stride; }
+    // The top row; rows follow at `stride` pixels, which is negative for
+    // bottom-up surfaces.
     std::uint32_t* data() { return m_data; }
     const std::uint32_t* data() const { return m_data; }
+    // The lowest address of the pixels, as DIB section callers see them.
+    std::uint32_t* memory() { return m_stride < 0 ? row(m_height - 1) : m_data; }
 
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
     std::uint32_t pixel(int x, int y) const { return row(y)[x]; }
@@ -51,6 +58,7 @@ public:
 
 private:
     std::vector<std::uint32_t> m_owned;
+    std::ptrdiff_t m_offset = 0; // of the top row within m_owned
     std::uint32_t* m_data = nullptr;
     int m_width = 0;
     int m_height = 0;

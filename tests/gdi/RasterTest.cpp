@@ -564,3 +564,44 @@ TEST(WindowContexts, GetDcDrawsIntoTheWindowSurfaceClippedToItsVisiblePart)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
     lumo::gdi::SetWindowSurfaceProvider(nullptr);
 }
+
+// ---------------------------------------------------------------- device-independent bitmaps
+
+TEST(Dib, PositiveHeightsKeepTheBottomRowFirstInMemory)
+{
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = 3;
+    bi.bmiHeader.biHeight = 2; // bottom-up
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP section = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(section, nullptr);
+    static_cast<std::uint32_t*>(bits)[0] = 0x00FF0000u; // first in memory: bottom-left, red
+    static_cast<std::uint32_t*>(bits)[5] = 0x000000FFu; // last in memory: top-right, blue
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, section);
+    EXPECT_EQ(GetPixel(dc, 0, 1), kRed);
+    EXPECT_EQ(GetPixel(dc, 2, 0), kBlue);
+
+    // Rows read back bottom-up or top-down as the caller's header says.
+    std::uint32_t rows[6] = {};
+    EXPECT_EQ(GetDIBits(dc, section, 0, 2, rows, &bi, DIB_RGB_COLORS), 2);
+    EXPECT_EQ(rows[0] & 0xFFFFFF, 0xFF0000u);
+    BITMAPINFO topDown = bi;
+    topDown.bmiHeader.biHeight = -2;
+    EXPECT_EQ(GetDIBits(dc, section, 0, 2, rows, &topDown, DIB_RGB_COLORS), 2);
+    EXPECT_EQ(rows[2] & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(rows[3] & 0xFFFFFF, 0xFF0000u);
+
+    const std::uint32_t green[3] = {0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u};
+    EXPECT_EQ(SetDIBits(dc, section, 1, 1, green, &bi, DIB_RGB_COLORS), 1); // row 1 from the bottom: the top
+    EXPECT_EQ(GetPixel(dc, 1, 0), RGB(0, 255, 0));
+    EXPECT_EQ(GetPixel(dc, 1, 1), RGB(0, 0, 0));
+    bi.bmiHeader.biWidth = 4;
+    EXPECT_EQ(SetDIBits(dc, section, 0, 1, green, &bi, DIB_RGB_COLORS), 0);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(section);
+}
