@@ -163,6 +163,8 @@ struct AudioPipeline::Impl {
             std::snprintf(gain, sizeof gain, "volume=volume=%.3fdB:precision=float,", options.audioFilter.gainDb);
             chain += gain;
         }
+        if (options.audioFilter.softClip)
+            chain += "asoftclip=type=tanh,";
         chain += "aresample=" + std::to_string(c->sample_rate) + ":async=1:first_pts=0";
         chain += std::string(",aformat=sample_fmts=") + av_get_sample_fmt_name(c->sample_fmt) +
                  ":sample_rates=" + std::to_string(c->sample_rate) + ":channel_layouts=" + layout;

@@ -32,6 +32,7 @@ struct Decoder {
     CodecContextPtr context;
     std::int64_t offset = 0;        // the input's start, in the stream's time base
     std::int64_t nextPts = AV_NOPTS_VALUE;
+    std::int64_t lastDts = AV_NOPTS_VALUE;  // AV_TIME_BASE units, after the clock fix
     int errors = 0;
     bool draining = false;
 };
@@ -80,6 +81,43 @@ struct InputMedia::Impl {
             const double lead = av_q2d(stream->time_base) * (stream->start_time - decoder.offset);
             if (lead > 0 && lead < 1.1 * frame)
                 decoder.offset = stream->start_time;
+        }
+    }
+
+    // Containers whose clock may jump (MPEG program and transport streams,
+    // joined VOBs): a jump of more than ten seconds, or backwards, is taken
+    // out, as the ffmpeg tool does, so the frame-rate conversion neither
+    // fills nor drops the gap.
+    std::int64_t clockOffset = 0;  // AV_TIME_BASE units
+    void keepContinuous(AVPacket* pkt)
+    {
+        if (!(format->iformat->flags & AVFMT_TS_DISCONT))
+            return;
+        Decoder* decoder = pkt->stream_index == video.streamIndex   ? &video
+                           : pkt->stream_index == audio.streamIndex ? &audio
+                                                                    : nullptr;
+        if (!decoder)
+            return;
+        const AVRational tb = decoder->stream->time_base;
+        const std::int64_t ts = pkt->dts != AV_NOPTS_VALUE ? pkt->dts : pkt->pts;
+        if (ts != AV_NOPTS_VALUE) {
+            const std::int64_t at = av_rescale_q(ts, tb, AV_TIME_BASE_Q) + clockOffset;
+            if (decoder->lastDts != AV_NOPTS_VALUE) {
+                const std::int64_t delta = at - decoder->lastDts;
+                if (delta > 10 * AV_TIME_BASE || delta < -AV_TIME_BASE) {
+                    std::fprintf(stderr, "lumoenc: the input's clock jumps by %.3f s; taken out\n",
+                                 delta / static_cast<double>(AV_TIME_BASE));
+                    clockOffset -= delta;
+                }
+            }
+            decoder->lastDts = av_rescale_q(ts, tb, AV_TIME_BASE_Q) + clockOffset;
+        }
+        if (clockOffset != 0) {
+            const std::int64_t shift = av_rescale_q(clockOffset, AV_TIME_BASE_Q, tb);
+            if (pkt->pts != AV_NOPTS_VALUE)
+                pkt->pts += shift;
+            if (pkt->dts != AV_NOPTS_VALUE)
+                pkt->dts += shift;
         }
     }
 
@@ -323,6 +361,7 @@ bool InputMedia::step(const FrameSink& sink)
         m.ended = true;
         return false;
     }
+    m.keepContinuous(m.packet.get());
     if (m.packet->stream_index == m.video.streamIndex)
         m.decode(m.video, StreamType::Video, m.packet.get(), sink);
     else if (m.packet->stream_index == m.audio.streamIndex)

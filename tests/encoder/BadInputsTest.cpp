@@ -243,3 +243,38 @@ TEST_F(BadInputsTest, VideoWithoutAudioGetsSilence)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OddPaths, BlanksQuotesAndUtf8InPaths)
+{
+    TempDir folder;
+    const std::string sub = folder.file("output video");
+    ASSERT_EQ(run({"mkdir", "-p", sub}).exitCode, 0);
+    const std::string input = folder.file("my \"holiday\" clip -o été.avi");
+    ASSERT_TRUE(makeClip(input, 1.0, 160, 120, 25));
+    const std::string output = sub + "/my \"holiday\" clip -o été.avi";
+    const RunResult result = run(encoderArgs(input, output, DivX, 0, 0));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(probe(output).ok);
+}
+
+TEST(JoinedStreams, ClockJumpIsTakenOut)
+{
+    TempDir folder;
+    const std::string first = folder.file("a.mpg");
+    const std::string second = folder.file("b.mpg");
+    for (const auto& [path, offset] : {std::pair<std::string, const char*>{first, "0"}, {second, "100"}})
+        ASSERT_EQ(run({"ffmpeg", "-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-f",
+                       "lavfi", "-i", "sine", "-t", "2", "-c:v", "mpeg2video", "-c:a", "mp2", "-output_ts_offset", offset,
+                       "-f", "mpeg", path})
+                      .exitCode,
+                  0);
+    writeFile(folder.file("joined.mpg"), readFile(first) + readFile(second));
+    const std::string output = folder.file("joined.avi");
+    const RunResult result = run(encoderArgs(folder.file("joined.mpg"), output, DivX, 0, 0));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NEAR(number(probe(output).format, "duration"), 4.0, 0.3) << "not 102 seconds";
+}
+
+}  // namespace
