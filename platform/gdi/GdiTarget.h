@@ -50,4 +50,9 @@ struct ImageResource {
 using ImageResourceLookup = bool (*)(HINSTANCE instance, LPCSTR name, UINT imageType, ImageResource& out);
 void SetImageResourceLookup(ImageResourceLookup lookup);
 
+// Told after SetSysColors changed colours, so that the window layer can
+// send WM_SYSCOLORCHANGE to every top-level window.
+using SysColorChangeListener = void (*)();
+void SetSysColorChangeListener(SysColorChangeListener listener);
+
 } // namespace lumo::gdi

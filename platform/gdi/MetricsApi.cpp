@@ -4,7 +4,26 @@
 #include "platform/gdi/SystemMetrics.h"
 #include "platform/kernel/Kernel.h"
 
+#include "platform/gdi/GdiTarget.h"
+
+#include <atomic>
+
 using namespace lumo::gdi;
+
+namespace {
+
+std::atomic<SysColorChangeListener> g_colorListener{nullptr};
+
+} // namespace
+
+namespace lumo::gdi {
+
+void SetSysColorChangeListener(SysColorChangeListener listener)
+{
+    g_colorListener = listener;
+}
+
+} // namespace lumo::gdi
 
 DWORD GetSysColor(int index)
 {
@@ -18,7 +37,13 @@ HBRUSH GetSysColorBrush(int index)
 
 BOOL SetSysColors(int count, const INT* indexes, const COLORREF* colors)
 {
-    return SystemMetrics::setColors(count, indexes, colors) ? TRUE : FALSE;
+    if (!SystemMetrics::setColors(count, indexes, colors)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (SysColorChangeListener listener = g_colorListener.load())
+        listener();
+    return TRUE;
 }
 
 int GetSystemMetrics(int index)

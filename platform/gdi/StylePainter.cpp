@@ -176,8 +176,10 @@ void StylePainter::drawFocusRect(DeviceContext& dc, const RECT& rect)
     Surface& s = dc.surface();
     Raster raster(s, dc.surfaceClip());
     const RECT r = dc.toSurface(rect);
+    // The dots line up with the context's own pixels, not the surface's.
+    const POINT origin = dc.target().origin;
     auto dot = [&](int x, int y) {
-        if (((x + y) & 1) == 0)
+        if (((x - origin.x + y - origin.y) & 1) == 0)
             raster.setPixel(x, y, 0x00FFFFFFu, R2_XORPEN);
     };
     if (r.right <= r.left || r.bottom <= r.top)

@@ -3,6 +3,7 @@
 #include "tests/gdi/GdiTestSupport.h"
 
 #include "platform/gdi/GdiExtensions.h"
+#include "platform/gdi/GdiTarget.h"
 #include "platform/kernel/Kernel.h"
 
 using lumo::gdi::test::Canvas;
@@ -26,8 +27,17 @@ TEST(SysColors, ClassicValues)
     EXPECT_EQ(GetSysColorBrush(99), nullptr);
 }
 
+namespace {
+int g_colorChanges = 0;
+void countColorChange()
+{
+    ++g_colorChanges;
+}
+} // namespace
+
 TEST(SysColors, BrushesFollowColourChanges)
 {
+    lumo::gdi::SetSysColorChangeListener(&countColorChange);
     HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(GetSysColorBrush(COLOR_BTNFACE), face);
@@ -40,6 +50,7 @@ TEST(SysColors, BrushesFollowColourChanges)
     const COLORREF changed = RGB(10, 200, 30);
     ASSERT_TRUE(SetSysColors(1, &index, &changed));
     EXPECT_EQ(GetSysColor(COLOR_BTNFACE), changed);
+    EXPECT_EQ(g_colorChanges, 1); // the window layer hears of it
     Canvas c(2, 2);
     const RECT r{0, 0, 2, 2};
     FillRect(c.dc(), &r, face);
@@ -49,6 +60,7 @@ TEST(SysColors, BrushesFollowColourChanges)
     EXPECT_EQ(GetObjectType(face), static_cast<DWORD>(OBJ_BRUSH));
     SetSysColors(1, &index, &original);
     EXPECT_EQ(GetSysColor(COLOR_BTNFACE), original);
+    lumo::gdi::SetSysColorChangeListener(nullptr);
 }
 
 TEST(Metrics, ClassicSizes)
