@@ -1,8 +1,7 @@
 // Drawing operations and text.
 #include "platform/gdi/Gdi.h"
 
-#include "platform/gdi/DeviceContext.h"
-#include "platform/gdi/GdiHandleTable.h"
+#include "platform/gdi/ApiSupport.h"
 #include "platform/gdi/StylePainter.h"
 #include "platform/gdi/SystemMetrics.h"
 #include "platform/gdi/TextLayout.h"
@@ -14,14 +13,6 @@
 using namespace lumo::gdi;
 
 namespace {
-
-std::shared_ptr<DeviceContext> dcOrFail(HDC dc)
-{
-    auto object = DeviceContext::fromHandle(dc);
-    if (!object)
-        SetLastError(ERROR_INVALID_HANDLE);
-    return object;
-}
 
 // A brush handle, or a system colour index plus one as window classes use.
 bool brushColor(HBRUSH handle, COLORREF& color)

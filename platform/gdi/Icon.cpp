@@ -1,5 +1,8 @@
 #include "platform/gdi/Icon.h"
 
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Gdi.h"
+
 #include <algorithm>
 
 namespace lumo::gdi {
@@ -70,6 +73,63 @@ const Surface& Icon::pixelsAt(int width, int height) const
     if (it == m_scaled.end())
         it = m_scaled.emplace(key, scale(m_pixels, width, height)).first;
     return it->second;
+}
+
+// Whether a colour bitmap carries its own transparency: some alpha that is
+// neither all opaque nor all zero (zero is what plain DIB sections hold).
+namespace {
+
+bool hasAlpha(const Surface& s)
+{
+    bool anyOpaque = false, anyClear = false;
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x) {
+            const std::uint32_t a = s.pixel(x, y) >> 24;
+            if (a != 0 && a != 255)
+                return true;
+            (a ? anyOpaque : anyClear) = true;
+        }
+    return anyOpaque && anyClear;
+}
+
+} // namespace
+
+Surface Icon::fromColorAndMask(const Surface& color, const Surface* mask)
+{
+    Surface out(color.width(), color.height(), 0);
+    const bool alpha = hasAlpha(color);
+    for (int y = 0; y < color.height(); ++y)
+        for (int x = 0; x < color.width(); ++x) {
+            const std::uint32_t p = color.pixel(x, y);
+            std::uint32_t a = 0xFF;
+            if (alpha)
+                a = p >> 24;
+            else if (mask && y < mask->height() && x < mask->width())
+                a = (mask->pixel(x, y) & 0xFFFFFF) ? 0 : 0xFF;
+            out.setPixel(x, y, (a << 24) | (p & 0xFFFFFF));
+        }
+    return out;
+}
+
+void Icon::drawPixels(DeviceContext& dc, const Surface& pixels, int x, int y, UINT flags)
+{
+    Raster raster(dc.surface(), dc.surfaceClip());
+    const POINT p = dc.toSurface(x, y);
+    const RECT all{0, 0, pixels.width(), pixels.height()};
+    if ((flags & DI_NORMAL) == DI_NORMAL) {
+        raster.blendImage(p.x, p.y, pixels, all, true);
+        return;
+    }
+    Surface layer(pixels.width(), pixels.height(), 0);
+    for (int yy = 0; yy < pixels.height(); ++yy)
+        for (int xx = 0; xx < pixels.width(); ++xx) {
+            const std::uint32_t s = pixels.pixel(xx, yy);
+            if (flags & DI_IMAGE)
+                layer.setPixel(xx, yy, s | 0xFF000000u);
+            else if ((s >> 24) >= 128)
+                layer.setPixel(xx, yy, 0xFF000000u); // the mask: black where the icon is
+        }
+    raster.blendImage(p.x, p.y, layer, all, true);
 }
 
 } // namespace lumo::gdi

@@ -33,6 +33,12 @@ public:
     static bool isShapePixel(std::uint32_t argb);
 
     static Surface scale(const Surface& source, int width, int height);
+    // Straight-alpha pixels from a colour bitmap and an optional monochrome
+    // mask (white: transparent). A colour bitmap with alpha of its own keeps it.
+    static Surface fromColorAndMask(const Surface& color, const Surface* mask);
+    // Draws pixels as DrawIconEx does: DI_NORMAL blends, DI_IMAGE copies the
+    // colours, DI_MASK blackens where the image is opaque.
+    static void drawPixels(DeviceContext& dc, const Surface& pixels, int x, int y, UINT flags);
 
 private:
     Surface m_pixels;

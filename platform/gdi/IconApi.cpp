@@ -1,17 +1,13 @@
-// Icons, cursors, DrawState and image lists.
+// Icons and cursors: made from bitmaps, copied, drawn, and loaded from the
+// system or from a module's PNG artwork.
 #include "platform/gdi/Gdi.h"
 
-#include "platform/gdi/DeviceContext.h"
-#include "platform/gdi/GdiExtensions.h"
-#include "platform/gdi/GdiHandleTable.h"
+#include "platform/gdi/ApiSupport.h"
+#include "platform/gdi/FontEngine.h"
+#include "platform/gdi/GdiTarget.h"
 #include "platform/gdi/Icon.h"
-#include "platform/gdi/ImageList.h"
 #include "platform/gdi/PngCodec.h"
-#include "platform/gdi/StockObjects.h"
-#include "platform/gdi/StylePainter.h"
 #include "platform/gdi/SystemMetrics.h"
-#include "platform/gdi/TextLayout.h"
-#include "platform/kernel/Kernel.h"
 
 #include <atomic>
 #include <cmath>
@@ -30,14 +26,6 @@ std::atomic<ImageResourceLookup> g_imageLookup{nullptr};
 // Not among the kernel's error codes yet.
 constexpr DWORD kErrorResourceNameNotFound = 1814;
 
-std::shared_ptr<DeviceContext> dcOrFail(HDC dc)
-{
-    auto object = DeviceContext::fromHandle(dc);
-    if (!object)
-        SetLastError(ERROR_INVALID_HANDLE);
-    return object;
-}
-
 std::shared_ptr<Icon> iconOrFail(HICON icon)
 {
     auto object = GdiHandleTable::instance().get<Icon>(icon, ObjectKind::Icon);
@@ -51,60 +39,6 @@ HICON addIcon(std::shared_ptr<Icon> icon, bool shared = false)
     return static_cast<HICON>(GdiHandleTable::instance().add(std::move(icon), shared));
 }
 
-// Whether a colour bitmap carries its own transparency: some alpha that is
-// neither all opaque nor all zero (zero is what plain DIB sections hold).
-bool hasAlpha(const Surface& s)
-{
-    bool anyOpaque = false, anyClear = false;
-    for (int y = 0; y < s.height(); ++y)
-        for (int x = 0; x < s.width(); ++x) {
-            const std::uint32_t a = s.pixel(x, y) >> 24;
-            if (a != 0 && a != 255)
-                return true;
-            (a ? anyOpaque : anyClear) = true;
-        }
-    return anyOpaque && anyClear;
-}
-
-// Straight-alpha pixels from a colour bitmap and an optional monochrome mask
-// (white: transparent).
-Surface combine(const Surface& color, const Surface* mask, int maskRowOffset = 0)
-{
-    Surface out(color.width(), color.height(), 0);
-    const bool alpha = hasAlpha(color);
-    for (int y = 0; y < color.height(); ++y)
-        for (int x = 0; x < color.width(); ++x) {
-            const std::uint32_t p = color.pixel(x, y);
-            std::uint32_t a = 0xFF;
-            if (alpha)
-                a = p >> 24;
-            else if (mask && y + maskRowOffset < mask->height() && x < mask->width())
-                a = (mask->pixel(x, y + maskRowOffset) & 0xFFFFFF) ? 0 : 0xFF;
-            out.setPixel(x, y, (a << 24) | (p & 0xFFFFFF));
-        }
-    return out;
-}
-
-void drawPixels(DeviceContext& dc, const Surface& pixels, int x, int y, UINT flags)
-{
-    Raster raster(dc.surface(), dc.surfaceClip());
-    const POINT p = dc.toSurface(x, y);
-    const RECT all{0, 0, pixels.width(), pixels.height()};
-    if ((flags & DI_NORMAL) == DI_NORMAL) {
-        raster.blendImage(p.x, p.y, pixels, all, true);
-        return;
-    }
-    Surface layer(pixels.width(), pixels.height(), 0);
-    for (int yy = 0; yy < pixels.height(); ++yy)
-        for (int xx = 0; xx < pixels.width(); ++xx) {
-            const std::uint32_t s = pixels.pixel(xx, yy);
-            if (flags & DI_IMAGE)
-                layer.setPixel(xx, yy, s | 0xFF000000u);
-            else if ((s >> 24) >= 128)
-                layer.setPixel(xx, yy, 0xFF000000u); // the mask: black where the icon is
-        }
-    raster.blendImage(p.x, p.y, layer, all, true);
-}
 
 // ------------------------------------------------------- built-in artwork
 
@@ -277,7 +211,7 @@ HICON CreateIconIndirect(const ICONINFO* info)
     }
     Surface pixels;
     if (color) {
-        pixels = combine(color->surface(), &mask->surface());
+        pixels = Icon::fromColorAndMask(color->surface(), &mask->surface());
     } else {
         // A monochrome icon: the mask's upper half is the AND mask, the
         // lower half the image.
@@ -286,7 +220,7 @@ HICON CreateIconIndirect(const ICONINFO* info)
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < mask->width(); ++x)
                 image.setPixel(x, y, mask->surface().pixel(x, y + h));
-        pixels = combine(image, &mask->surface());
+        pixels = Icon::fromColorAndMask(image, &mask->surface());
     }
     const POINT hot = info->fIcon ? POINT{pixels.width() / 2, pixels.height() / 2}
                                   : POINT{static_cast<LONG>(info->xHotspot), static_cast<LONG>(info->yHotspot)};
@@ -355,7 +289,7 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT, H
     }
     if (!(flags & DI_NORMAL))
         flags |= DI_NORMAL;
-    drawPixels(*context, object->pixelsAt(width, height), x, y, flags & DI_NORMAL);
+    Icon::drawPixels(*context, object->pixelsAt(width, height), x, y, flags & DI_NORMAL);
     return TRUE;
 }
 
@@ -471,347 +405,5 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name)
 HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name)
 {
     return static_cast<HBITMAP>(LoadImageA(instance, name, IMAGE_BITMAP, 0, 0, 0));
-}
-
-BOOL DrawStateA(HDC dc, HBRUSH foreground, DRAWSTATEPROC callback, LPARAM data, WPARAM wData, int x, int y, int cx,
-                int cy, UINT flags)
-{
-    auto context = dcOrFail(dc);
-    if (!context)
-        return FALSE;
-    const UINT type = flags & 0x000F;
-    const UINT state = flags & 0xFFF0;
-
-    // Natural sizes when none is given.
-    std::shared_ptr<Icon> icon;
-    std::shared_ptr<Bitmap> bitmap;
-    std::string text;
-    if (type == DST_ICON) {
-        icon = iconOrFail(reinterpret_cast<HICON>(data));
-        if (!icon)
-            return FALSE;
-        if (!cx)
-            cx = icon->width();
-        if (!cy)
-            cy = icon->height();
-    } else if (type == DST_BITMAP) {
-        bitmap = GdiHandleTable::instance().get<Bitmap>(reinterpret_cast<HBITMAP>(data), ObjectKind::Bitmap);
-        if (!bitmap) {
-            SetLastError(ERROR_INVALID_HANDLE);
-            return FALSE;
-        }
-        if (!cx)
-            cx = bitmap->width();
-        if (!cy)
-            cy = bitmap->height();
-    } else if (type == DST_TEXT || type == DST_PREFIXTEXT) {
-        const char* s = reinterpret_cast<const char*>(data);
-        if (!s)
-            return FALSE;
-        text.assign(s, wData ? wData : std::strlen(s));
-        if (!cx || !cy) {
-            SIZE size{};
-            GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-            if (!cx)
-                cx = size.cx;
-            if (!cy)
-                cy = size.cy;
-        }
-    } else if (type != DST_COMPLEX || !callback) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    const UINT textFormat = type == DST_TEXT ? DT_NOPREFIX : ((state & DSS_HIDEPREFIX) ? DT_HIDEPREFIX : 0);
-
-    if (!(state & (DSS_DISABLED | DSS_MONO))) {
-        switch (type) {
-        case DST_ICON: drawPixels(*context, icon->pixelsAt(cx, cy), x, y, DI_NORMAL); break;
-        case DST_BITMAP: {
-            Raster raster(context->surface(), context->surfaceClip());
-            const POINT p = context->toSurface(x, y);
-            raster.blendImage(p.x, p.y, bitmap->surface(),
-                              {0, 0, std::min(cx, bitmap->width()), std::min(cy, bitmap->height())}, false);
-            break;
-        }
-        case DST_TEXT:
-        case DST_PREFIXTEXT: {
-            RECT r{x, y, x + cx, y + cy};
-            DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, textFormat);
-            break;
-        }
-        default: {
-            const int saved = SaveDC(dc);
-            OffsetViewportOrgEx(dc, x, y, nullptr);
-            callback(dc, data, wData, cx, cy);
-            RestoreDC(dc, saved);
-        }
-        }
-        return TRUE;
-    }
-
-    // Disabled and mono looks work on the shape: the image drawn over white,
-    // whatever stays dark is the shape.
-    HDC memory = CreateCompatibleDC(dc);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = std::max(cx, 1);
-    bi.bmiHeader.biHeight = -std::max(cy, 1);
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    HBITMAP canvas = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, nullptr, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, canvas);
-    const RECT all{0, 0, cx, cy};
-    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    auto memoryDc = DeviceContext::fromHandle(memory);
-    switch (type) {
-    case DST_ICON: drawPixels(*memoryDc, icon->pixelsAt(cx, cy), 0, 0, DI_NORMAL); break;
-    case DST_BITMAP:
-        Raster(memoryDc->surface(), memoryDc->surfaceClip())
-            .blendImage(0, 0, bitmap->surface(), {0, 0, std::min(cx, bitmap->width()), std::min(cy, bitmap->height())},
-                        false);
-        break;
-    case DST_TEXT:
-    case DST_PREFIXTEXT: {
-        SelectObject(memory, GetCurrentObject(dc, OBJ_FONT));
-        SetBkMode(memory, TRANSPARENT);
-        RECT r = all;
-        DrawTextA(memory, text.c_str(), static_cast<int>(text.size()), &r, textFormat);
-        break;
-    }
-    default: callback(memory, data, wData, cx, cy); break;
-    }
-    Surface shape(cx, cy, 0);
-    const Surface& drawn = memoryDc->surface();
-    for (int yy = 0; yy < cy; ++yy)
-        for (int xx = 0; xx < cx; ++xx) {
-            const std::uint32_t p = drawn.pixel(xx, yy);
-            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-            if ((r * 30 + g * 59 + b * 11) / 100 < 128)
-                shape.setPixel(xx, yy, 0xFF000000u);
-        }
-    memoryDc.reset();
-    SelectObject(memory, old);
-    DeleteObject(canvas);
-    DeleteDC(memory);
-
-    if (state & DSS_DISABLED) {
-        StylePainter::current().drawEmbossedShape(*context, x, y, shape);
-        return TRUE;
-    }
-    COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
-    if (foreground)
-        if (auto brush = GdiHandleTable::instance().get<Brush>(foreground, ObjectKind::Brush))
-            ink = brush->color();
-    const std::uint32_t pixel = pixelFromColor(ink);
-    for (int yy = 0; yy < cy; ++yy)
-        for (int xx = 0; xx < cx; ++xx)
-            if (shape.pixel(xx, yy))
-                shape.setPixel(xx, yy, pixel);
-    const POINT p = context->toSurface(x, y);
-    Raster(context->surface(), context->surfaceClip()).blendImage(p.x, p.y, shape, all, true);
-    return TRUE;
-}
-
-// ---------------------------------------------------------------- image lists
-
-namespace {
-
-std::shared_ptr<ImageList> listOrFail(HIMAGELIST list)
-{
-    auto object = GdiHandleTable::instance().get<ImageList>(list, ObjectKind::ImageList);
-    if (!object)
-        SetLastError(ERROR_INVALID_HANDLE);
-    return object;
-}
-
-} // namespace
-
-HIMAGELIST ImageList_Create(int width, int height, UINT flags, int, int)
-{
-    if (width <= 0 || height <= 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    return static_cast<HIMAGELIST>(GdiHandleTable::instance().add(std::make_shared<ImageList>(width, height, flags)));
-}
-
-BOOL ImageList_Destroy(HIMAGELIST list)
-{
-    if (!listOrFail(list))
-        return FALSE;
-    return GdiHandleTable::instance().remove(list) ? TRUE : FALSE;
-}
-
-int ImageList_GetImageCount(HIMAGELIST list)
-{
-    auto object = listOrFail(list);
-    return object ? object->count() : 0;
-}
-
-BOOL ImageList_GetIconSize(HIMAGELIST list, int* width, int* height)
-{
-    auto object = listOrFail(list);
-    if (!object || !width || !height)
-        return FALSE;
-    *width = object->width();
-    *height = object->height();
-    return TRUE;
-}
-
-int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask)
-{
-    auto object = listOrFail(list);
-    auto& handles = GdiHandleTable::instance();
-    auto bitmap = handles.get<Bitmap>(image, ObjectKind::Bitmap);
-    auto maskBitmap = mask ? handles.get<Bitmap>(mask, ObjectKind::Bitmap) : nullptr;
-    if (!object || !bitmap || (mask && !maskBitmap))
-        return -1;
-    Surface strip = combine(bitmap->surface(), maskBitmap && object->masked() ? &maskBitmap->surface() : nullptr);
-    return object->addStrip(strip);
-}
-
-int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF maskColor)
-{
-    auto object = listOrFail(list);
-    auto bitmap = GdiHandleTable::instance().get<Bitmap>(image, ObjectKind::Bitmap);
-    if (!object || !bitmap)
-        return -1;
-    const Surface& src = bitmap->surface();
-    Surface strip(src.width(), src.height(), 0);
-    // CLR_DEFAULT takes the colour of the top-left pixel.
-    const std::uint32_t key = maskColor == CLR_DEFAULT ? (src.pixel(0, 0) & 0xFFFFFF) : (pixelFromColor(maskColor) & 0xFFFFFF);
-    for (int y = 0; y < src.height(); ++y)
-        for (int x = 0; x < src.width(); ++x) {
-            const std::uint32_t p = src.pixel(x, y) & 0xFFFFFF;
-            strip.setPixel(x, y, p == key && object->masked() ? p : (p | 0xFF000000u));
-        }
-    return object->addStrip(strip);
-}
-
-int ImageList_ReplaceIcon(HIMAGELIST list, int index, HICON icon)
-{
-    auto object = listOrFail(list);
-    auto source = icon ? iconOrFail(icon) : nullptr;
-    if (!object || !source)
-        return -1;
-    Surface pixels = source->pixelsAt(object->width(), object->height()).clone();
-    return object->replace(index, std::move(pixels));
-}
-
-BOOL ImageList_Remove(HIMAGELIST list, int index)
-{
-    auto object = listOrFail(list);
-    return object && object->remove(index);
-}
-
-HICON ImageList_GetIcon(HIMAGELIST list, int index, UINT)
-{
-    auto object = listOrFail(list);
-    if (!object || index < 0 || index >= object->count())
-        return nullptr;
-    return addIcon(std::make_shared<Icon>(object->image(index).clone(), true,
-                                          POINT{object->width() / 2, object->height() / 2}));
-}
-
-BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style)
-{
-    auto object = listOrFail(list);
-    auto context = dcOrFail(dc);
-    if (!object || !context || index < 0 || index >= object->count())
-        return FALSE;
-    const Surface& image = object->image(index);
-    if (style & ILD_MASK) {
-        drawPixels(*context, image, x, y, DI_MASK);
-        return TRUE;
-    }
-    if (object->bkColor() != CLR_NONE && !(style & ILD_TRANSPARENT)) {
-        context->fillRect({x, y, x + image.width(), y + image.height()}, object->bkColor());
-    }
-    if (style & (ILD_BLEND25 | ILD_BLEND50)) {
-        // Selected images are tinted with the highlight colour.
-        const std::uint32_t hi = pixelFromColor(SystemMetrics::color(COLOR_HIGHLIGHT));
-        const int share = (style & ILD_BLEND50) ? 128 : 64;
-        Surface tinted = image.clone();
-        for (int yy = 0; yy < tinted.height(); ++yy)
-            for (int xx = 0; xx < tinted.width(); ++xx) {
-                const std::uint32_t p = tinted.pixel(xx, yy);
-                auto mix = [&](int shift) {
-                    const std::uint32_t a = (p >> shift) & 0xFF, b = (hi >> shift) & 0xFF;
-                    return ((a * (256 - share) + b * share) >> 8) << shift;
-                };
-                tinted.setPixel(xx, yy, (p & 0xFF000000u) | mix(16) | mix(8) | mix(0));
-            }
-        drawPixels(*context, tinted, x, y, DI_NORMAL);
-        return TRUE;
-    }
-    drawPixels(*context, image, x, y, DI_NORMAL);
-    return TRUE;
-}
-
-COLORREF ImageList_SetBkColor(HIMAGELIST list, COLORREF color)
-{
-    auto object = listOrFail(list);
-    if (!object)
-        return CLR_NONE;
-    const COLORREF previous = object->bkColor();
-    object->setBkColor(color);
-    return previous;
-}
-
-COLORREF ImageList_GetBkColor(HIMAGELIST list)
-{
-    auto object = listOrFail(list);
-    return object ? object->bkColor() : CLR_NONE;
-}
-
-// ---------------------------------------------------------------- PNG artwork
-
-HICON LumoCreateIconFromPng(const void* data, std::size_t size, int width, int height, BOOL isIcon, DWORD hotX,
-                            DWORD hotY)
-{
-    auto decoded = PngCodec::decode(data, size);
-    if (!decoded) {
-        SetLastError(ERROR_BAD_FORMAT);
-        return nullptr;
-    }
-    Surface pixels = (width > 0 && height > 0 && (width != decoded->width() || height != decoded->height()))
-                         ? Icon::scale(*decoded, width, height)
-                         : std::move(*decoded);
-    const POINT hot = isIcon ? POINT{pixels.width() / 2, pixels.height() / 2}
-                             : POINT{static_cast<LONG>(hotX), static_cast<LONG>(hotY)};
-    return addIcon(std::make_shared<Icon>(std::move(pixels), isIcon != FALSE, hot));
-}
-
-HBITMAP LumoCreateBitmapFromPng(const void* data, std::size_t size)
-{
-    auto decoded = PngCodec::decode(data, size);
-    if (!decoded) {
-        SetLastError(ERROR_BAD_FORMAT);
-        return nullptr;
-    }
-    return static_cast<HBITMAP>(GdiHandleTable::instance().add(std::make_shared<Bitmap>(std::move(*decoded), 32)));
-}
-
-BOOL LumoWriteBitmapPng(HBITMAP handle, const char* path)
-{
-    auto bitmap = GdiHandleTable::instance().get<Bitmap>(handle, ObjectKind::Bitmap);
-    if (!bitmap || !path) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    return PngCodec::writeFile(path, bitmap->surface());
-}
-
-BOOL LumoWriteDCPng(HDC dc, const char* path)
-{
-    auto context = dcOrFail(dc);
-    if (!context || !path)
-        return FALSE;
-    return PngCodec::writeFile(path, context->surface());
-}
-
-void LumoSetScreenSize(int width, int height)
-{
-    SystemMetrics::setScreenSize(width, height);
 }
 
