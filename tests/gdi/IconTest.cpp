@@ -58,7 +58,7 @@ bool near(COLORREF a, COLORREF b, int tolerance = 2)
 
 } // namespace
 
-TEST(Icons, AlphaIconsBlendAtTheirPlace)
+TEST(GdiIcons, AlphaIconsBlendAtTheirPlace)
 {
     Surface px(4, 4, 0);
     px.setPixel(0, 0, 0xFFFF0000u);  // opaque red
@@ -74,7 +74,7 @@ TEST(Icons, AlphaIconsBlendAtTheirPlace)
     DestroyIcon(icon);
 }
 
-TEST(Icons, MaskMakesPixelsTransparentWhenTheColourHasNoAlpha)
+TEST(GdiIcons, MaskMakesPixelsTransparentWhenTheColourHasNoAlpha)
 {
     Canvas art(3, 1, RGB(0, 0, 255)); // opaque pixels, no alpha of their own
     HBITMAP mask = CreateBitmap(3, 1, 1, 1, nullptr);
@@ -94,7 +94,7 @@ TEST(Icons, MaskMakesPixelsTransparentWhenTheColourHasNoAlpha)
     DeleteObject(mask);
 }
 
-TEST(Icons, IconInfoGivesBitmapsAndTheHotSpot)
+TEST(GdiIcons, IconInfoGivesBitmapsAndTheHotSpot)
 {
     Surface px(6, 4, 0);
     px.setPixel(2, 1, 0xFF000000u);
@@ -130,7 +130,7 @@ TEST(Icons, IconInfoGivesBitmapsAndTheHotSpot)
     DestroyIcon(icon);
 }
 
-TEST(Icons, CopiesOutliveTheOriginalAndDestroyedIconsAreRefused)
+TEST(GdiIcons, CopiesOutliveTheOriginalAndDestroyedIconsAreRefused)
 {
     Surface px(2, 2, 0xFFFF0000u);
     HICON icon = iconFrom(px);
@@ -148,7 +148,7 @@ TEST(Icons, CopiesOutliveTheOriginalAndDestroyedIconsAreRefused)
     DestroyIcon(copy);
 }
 
-TEST(Icons, SizesScaleAndDefaultToTheSystemIconSize)
+TEST(GdiIcons, SizesScaleAndDefaultToTheSystemIconSize)
 {
     Surface px(4, 4, 0xFFFF0000u);
     HICON icon = iconFrom(px);
@@ -169,7 +169,7 @@ TEST(Icons, SizesScaleAndDefaultToTheSystemIconSize)
     DestroyIcon(clear);
 }
 
-TEST(DrawStateIcons, DisabledIconsAreEmbossedWithHighlightBelowRightAndShadowOnTop)
+TEST(GdiDrawStateIcons, DisabledIconsAreEmbossedWithHighlightBelowRightAndShadowOnTop)
 {
     // A dark 3 x 3 square inside a transparent 6 x 6 icon; one light pixel
     // that does not count as shape.
@@ -200,7 +200,7 @@ TEST(DrawStateIcons, DisabledIconsAreEmbossedWithHighlightBelowRightAndShadowOnT
     DestroyIcon(icon);
 }
 
-TEST(DrawStateIcons, DisabledTextIsEngraved)
+TEST(GdiDrawStateIcons, DisabledTextIsEngraved)
 {
     Canvas c(100, 30, GetSysColor(COLOR_BTNFACE));
     SelectObject(c.dc(), GetStockObject(DEFAULT_GUI_FONT));
@@ -213,7 +213,7 @@ TEST(DrawStateIcons, DisabledTextIsEngraved)
     SelectObject(c.dc(), GetStockObject(SYSTEM_FONT));
 }
 
-TEST(ImageLists, StripsMasksAndIcons)
+TEST(GdiImageLists, StripsMasksAndIcons)
 {
     HIMAGELIST list = ImageList_Create(4, 4, ILC_COLOR32 | ILC_MASK, 2, 2);
     ASSERT_NE(list, nullptr);
@@ -264,7 +264,7 @@ TEST(ImageLists, StripsMasksAndIcons)
     EXPECT_EQ(ImageList_GetImageCount(list), 0);
 }
 
-TEST(ImageLists, AddWithAMonochromeMask)
+TEST(GdiImageLists, AddWithAMonochromeMask)
 {
     HIMAGELIST list = ImageList_Create(2, 1, ILC_COLOR32 | ILC_MASK, 1, 1);
     Canvas art(2, 1, kRed);
@@ -283,7 +283,7 @@ TEST(ImageLists, AddWithAMonochromeMask)
     ImageList_Destroy(list);
 }
 
-TEST(SystemImages, CursorsAndIconsOfTheSystem)
+TEST(GdiSystemImages, CursorsAndIconsOfTheSystem)
 {
     HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
     HCURSOR hand = LoadCursorA(nullptr, IDC_HAND);
@@ -311,7 +311,7 @@ TEST(SystemImages, CursorsAndIconsOfTheSystem)
     EXPECT_EQ(LoadIconA(reinterpret_cast<HINSTANCE>(0x1000), MAKEINTRESOURCEA(145)), nullptr);
 }
 
-TEST(PngArtwork, IconsFromPngKeepAlphaAndScale)
+TEST(GdiPngArtwork, IconsFromPngKeepAlphaAndScale)
 {
     Surface art(2, 2, 0);
     art.setPixel(0, 0, 0xFFFF0000u);
@@ -371,7 +371,7 @@ bool lookup(HINSTANCE instance, LPCSTR name, UINT type, lumo::gdi::ImageResource
 
 } // namespace
 
-TEST(Resources, IconsCursorsAndBitmapsComeFromTheModulesArtwork)
+TEST(GdiResources, IconsCursorsAndBitmapsComeFromTheModulesArtwork)
 {
     g_red = lumo::gdi::PngCodec::encode(Surface(4, 4, 0xFFFF0000u), true);
     g_blue = lumo::gdi::PngCodec::encode(Surface(3, 2, 0xFF0000FFu), true);

@@ -8,7 +8,7 @@
 
 using lumo::gdi::test::Canvas;
 
-TEST(SysColors, ClassicValues)
+TEST(GdiSysColors, ClassicValues)
 {
     const struct {
         int index;
@@ -35,7 +35,7 @@ void countColorChange()
 }
 } // namespace
 
-TEST(SysColors, BrushesFollowColourChanges)
+TEST(GdiSysColors, BrushesFollowColourChanges)
 {
     lumo::gdi::SetSysColorChangeListener(&countColorChange);
     HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
@@ -63,7 +63,7 @@ TEST(SysColors, BrushesFollowColourChanges)
     lumo::gdi::SetSysColorChangeListener(nullptr);
 }
 
-TEST(Metrics, ClassicSizes)
+TEST(GdiMetrics, ClassicSizes)
 {
     const struct {
         int index, value;
@@ -83,7 +83,7 @@ TEST(Metrics, ClassicSizes)
     LumoSetScreenSize(1024, 768);
 }
 
-TEST(Metrics, NonClientMetricsCarryAUsableMenuFont)
+TEST(GdiMetrics, NonClientMetricsCarryAUsableMenuFont)
 {
     NONCLIENTMETRICSA m{};
     m.cbSize = sizeof m;
@@ -108,7 +108,7 @@ TEST(Metrics, NonClientMetricsCarryAUsableMenuFont)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
 
-TEST(DeviceCaps, ATrueColourDisplayWithoutPalette)
+TEST(GdiDeviceCaps, ATrueColourDisplayWithoutPalette)
 {
     HDC screen = GetDC(nullptr);
     EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 32);
@@ -124,7 +124,7 @@ TEST(DeviceCaps, ATrueColourDisplayWithoutPalette)
     DeleteDC(memory);
 }
 
-TEST(Helpers, MulDivRoundsHalfAwayFromZero)
+TEST(GdiHelpers, MulDivRoundsHalfAwayFromZero)
 {
     EXPECT_EQ(MulDiv(9, 96, 72), 12);
     EXPECT_EQ(MulDiv(5, 1, 2), 3);
@@ -133,7 +133,7 @@ TEST(Helpers, MulDivRoundsHalfAwayFromZero)
     EXPECT_EQ(MulDiv(0x40000000, 4, 1), -1);
 }
 
-TEST(Helpers, Rectangles)
+TEST(GdiHelpers, Rectangles)
 {
     const RECT a{0, 0, 10, 10}, b{5, 5, 20, 20}, far{30, 30, 40, 40};
     RECT r{};

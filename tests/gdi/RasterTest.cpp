@@ -36,7 +36,7 @@ struct Brush {
 
 } // namespace
 
-TEST(Fill, FillRectCoversLeftTopButNotRightBottom)
+TEST(GdiFill, FillRectCoversLeftTopButNotRightBottom)
 {
     Canvas c(10, 12);
     Brush red(kRed);
@@ -45,7 +45,7 @@ TEST(Fill, FillRectCoversLeftTopButNotRightBottom)
     expectOnly(c, r, kRed, kWhite);
 }
 
-TEST(Fill, FillRectTakesSystemColourIndexPlusOne)
+TEST(GdiFill, FillRectTakesSystemColourIndexPlusOne)
 {
     Canvas c(4, 4);
     const RECT r{0, 0, 4, 4};
@@ -53,7 +53,7 @@ TEST(Fill, FillRectTakesSystemColourIndexPlusOne)
     EXPECT_EQ(c.at(3, 3), GetSysColor(COLOR_BTNFACE));
 }
 
-TEST(Fill, FrameRectDrawsOnlyTheBorder)
+TEST(GdiFill, FrameRectDrawsOnlyTheBorder)
 {
     Canvas c(10, 10);
     Brush red(kRed);
@@ -66,7 +66,7 @@ TEST(Fill, FrameRectDrawsOnlyTheBorder)
         }
 }
 
-TEST(Fill, RectangleOutlinesWithPenAndFillsWithBrush)
+TEST(GdiFill, RectangleOutlinesWithPenAndFillsWithBrush)
 {
     Canvas c(10, 10);
     HPEN pen = CreatePen(PS_SOLID, 1, kBlue);
@@ -91,7 +91,7 @@ TEST(Fill, RectangleOutlinesWithPenAndFillsWithBrush)
     DeleteObject(pen);
 }
 
-TEST(Lines, LineToLeavesOutTheLastPointAndMovesThePosition)
+TEST(GdiLines, LineToLeavesOutTheLastPointAndMovesThePosition)
 {
     Canvas c(10, 10);
     MoveToEx(c.dc(), 1, 4, nullptr);
@@ -111,7 +111,7 @@ TEST(Lines, LineToLeavesOutTheLastPointAndMovesThePosition)
     EXPECT_EQ(c.count(RGB(0, 0, 0)), 5);
 }
 
-TEST(Lines, XorPenInvertsAndRestores)
+TEST(GdiLines, XorPenInvertsAndRestores)
 {
     Canvas c(8, 3, RGB(10, 20, 30));
     SelectObject(c.dc(), GetStockObject(WHITE_PEN));
@@ -124,7 +124,7 @@ TEST(Lines, XorPenInvertsAndRestores)
     SelectObject(c.dc(), GetStockObject(BLACK_PEN));
 }
 
-TEST(Pixels, SetAndGetPixelRespectTheClip)
+TEST(GdiPixels, SetAndGetPixelRespectTheClip)
 {
     Canvas c(6, 6);
     EXPECT_EQ(SetPixel(c.dc(), 2, 3, kBlue), kBlue);
@@ -135,7 +135,7 @@ TEST(Pixels, SetAndGetPixelRespectTheClip)
     EXPECT_EQ(c.at(4, 4), kWhite);
 }
 
-TEST(Pixels, EllipseIsSymmetricAndStaysInItsBox)
+TEST(GdiPixels, EllipseIsSymmetricAndStaysInItsBox)
 {
     Canvas c(20, 20);
     Brush red(kRed);
@@ -160,7 +160,7 @@ struct RopCase {
     std::function<DWORD(DWORD p, DWORD s, DWORD d)> expected;
 };
 
-TEST(RasterOps, EachOperationCombinesPatternSourceAndDestination)
+TEST(GdiRasterOps, EachOperationCombinesPatternSourceAndDestination)
 {
     const COLORREF dest = RGB(0x5A, 0xC3, 0x0F);
     const COLORREF source = RGB(0x33, 0x99, 0xF0);
@@ -199,7 +199,7 @@ TEST(RasterOps, EachOperationCombinesPatternSourceAndDestination)
     }
 }
 
-TEST(RasterOps, PatBltRefusesOperationsThatNeedASource)
+TEST(GdiRasterOps, PatBltRefusesOperationsThatNeedASource)
 {
     Canvas c(2, 2);
     SetLastError(0);
@@ -231,7 +231,7 @@ struct Mask {
     }
 };
 
-TEST(RasterOps, MonochromeSourceTakesTextAndBackgroundColours)
+TEST(GdiRasterOps, MonochromeSourceTakesTextAndBackgroundColours)
 {
     Mask mask({1, 1, 3, 3});
     Canvas c(6, 6);
@@ -241,7 +241,7 @@ TEST(RasterOps, MonochromeSourceTakesTextAndBackgroundColours)
     expectOnly(c, {1, 1, 3, 3}, kRed, kBlue);
 }
 
-TEST(RasterOps, DspdxaxPaintsThePatternOnlyWhereTheMaskIsSet)
+TEST(GdiRasterOps, DspdxaxPaintsThePatternOnlyWhereTheMaskIsSet)
 {
     // The disabled-image technique: 0xE20746 with a black text colour and a
     // white background colour puts the brush where the mask is 1 and keeps
@@ -261,7 +261,7 @@ TEST(RasterOps, DspdxaxPaintsThePatternOnlyWhereTheMaskIsSet)
     expectOnly(c, {2, 2, 5, 4}, RGB(128, 128, 128), back);
 }
 
-TEST(RasterOps, ColourToMonochromeMapsTheBackgroundColourToWhite)
+TEST(GdiRasterOps, ColourToMonochromeMapsTheBackgroundColourToWhite)
 {
     Canvas colour(4, 1, RGB(192, 192, 192));
     SetPixel(colour.dc(), 1, 0, RGB(0, 0, 0));
@@ -280,7 +280,7 @@ TEST(RasterOps, ColourToMonochromeMapsTheBackgroundColourToWhite)
     DeleteDC(mono);
 }
 
-TEST(RasterOps, OverlappingBlitWithinOneSurfaceCopiesTheOriginalPixels)
+TEST(GdiRasterOps, OverlappingBlitWithinOneSurfaceCopiesTheOriginalPixels)
 {
     Canvas c(6, 1);
     for (int x = 0; x < 6; ++x)
@@ -290,7 +290,7 @@ TEST(RasterOps, OverlappingBlitWithinOneSurfaceCopiesTheOriginalPixels)
         EXPECT_EQ(c.at(x, 0), RGB((x - 1) * 10, 0, 0));
 }
 
-TEST(RasterOps, StretchBltRepeatsPixels)
+TEST(GdiRasterOps, StretchBltRepeatsPixels)
 {
     Canvas src(2, 2);
     SetPixel(src.dc(), 0, 0, kRed);
@@ -304,7 +304,7 @@ TEST(RasterOps, StretchBltRepeatsPixels)
 
 // ---------------------------------------------------------------- clipping and origins
 
-TEST(Clipping, IntersectAndExcludeLimitDrawing)
+TEST(GdiClipping, IntersectAndExcludeLimitDrawing)
 {
     Canvas c(10, 10);
     Brush red(kRed);
@@ -325,7 +325,7 @@ TEST(Clipping, IntersectAndExcludeLimitDrawing)
     EXPECT_EQ(c.count(kRed), 100);
 }
 
-TEST(Clipping, ClipRegionsAreInDeviceUnitsAndOriginsMoveDrawing)
+TEST(GdiClipping, ClipRegionsAreInDeviceUnitsAndOriginsMoveDrawing)
 {
     Canvas c(10, 10);
     Brush red(kRed);
@@ -343,7 +343,7 @@ TEST(Clipping, ClipRegionsAreInDeviceUnitsAndOriginsMoveDrawing)
     expectOnly(c, {0, 0, 4, 4}, kRed, kWhite);
 }
 
-TEST(Clipping, CombinedRegions)
+TEST(GdiClipping, CombinedRegions)
 {
     HRGN a = CreateRectRgn(0, 0, 4, 4);
     HRGN b = CreateRectRgn(2, 2, 6, 6);
@@ -371,7 +371,7 @@ TEST(Clipping, CombinedRegions)
 
 // ---------------------------------------------------------------- state and objects
 
-TEST(State, RestoreDcBringsBackColoursObjectsClipAndOrigin)
+TEST(GdiState, RestoreDcBringsBackColoursObjectsClipAndOrigin)
 {
     Canvas c(10, 10);
     HPEN pen = CreatePen(PS_SOLID, 1, kRed);
@@ -407,7 +407,7 @@ TEST(State, RestoreDcBringsBackColoursObjectsClipAndOrigin)
     DeleteObject(pen);
 }
 
-TEST(State, SelectObjectReturnsThePreviousObjectOfEachKind)
+TEST(GdiState, SelectObjectReturnsThePreviousObjectOfEachKind)
 {
     HDC dc = CreateCompatibleDC(nullptr);
     HPEN pen = CreatePen(PS_DOT, 1, kRed);
@@ -433,7 +433,7 @@ TEST(State, SelectObjectReturnsThePreviousObjectOfEachKind)
     DeleteDC(dc);
 }
 
-TEST(State, ABitmapSitsInOneMemoryContextAtATime)
+TEST(GdiState, ABitmapSitsInOneMemoryContextAtATime)
 {
     HDC a = CreateCompatibleDC(nullptr);
     HDC b = CreateCompatibleDC(nullptr);
@@ -449,7 +449,7 @@ TEST(State, ABitmapSitsInOneMemoryContextAtATime)
     EXPECT_TRUE(DeleteObject(bitmap));
 }
 
-TEST(State, CompatibleBitmapOfAFreshMemoryContextIsMonochrome)
+TEST(GdiState, CompatibleBitmapOfAFreshMemoryContextIsMonochrome)
 {
     HDC memory = CreateCompatibleDC(nullptr);
     HDC screen = GetDC(nullptr);
@@ -466,7 +466,7 @@ TEST(State, CompatibleBitmapOfAFreshMemoryContextIsMonochrome)
     DeleteDC(memory);
 }
 
-TEST(State, DeletingASelectedObjectWaitsUntilItIsDeselected)
+TEST(GdiState, DeletingASelectedObjectWaitsUntilItIsDeselected)
 {
     Canvas c(4, 4);
     HBRUSH brush = CreateSolidBrush(kRed);
@@ -482,7 +482,7 @@ TEST(State, DeletingASelectedObjectWaitsUntilItIsDeselected)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 
-TEST(State, StockObjectsSurviveDeletion)
+TEST(GdiState, StockObjectsSurviveDeletion)
 {
     HGDIOBJ white = GetStockObject(WHITE_BRUSH);
     EXPECT_TRUE(DeleteObject(white));
@@ -493,7 +493,7 @@ TEST(State, StockObjectsSurviveDeletion)
     EXPECT_EQ(GetStockObject(99), nullptr);
 }
 
-TEST(State, ForeignAndStaleHandlesAreRefused)
+TEST(GdiState, ForeignAndStaleHandlesAreRefused)
 {
     SetLastError(0);
     EXPECT_EQ(SaveDC(reinterpret_cast<HDC>(0x1234)), 0);
@@ -536,7 +536,7 @@ public:
 
 } // namespace
 
-TEST(WindowContexts, GetDcDrawsIntoTheWindowSurfaceClippedToItsVisiblePart)
+TEST(GdiWindowContexts, GetDcDrawsIntoTheWindowSurfaceClippedToItsVisiblePart)
 {
     FakeDisplay display;
     lumo::gdi::SetWindowSurfaceProvider(&display);
@@ -567,7 +567,7 @@ TEST(WindowContexts, GetDcDrawsIntoTheWindowSurfaceClippedToItsVisiblePart)
 
 // ---------------------------------------------------------------- device-independent bitmaps
 
-TEST(Dib, PositiveHeightsKeepTheBottomRowFirstInMemory)
+TEST(GdiDib, PositiveHeightsKeepTheBottomRowFirstInMemory)
 {
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;

@@ -37,7 +37,7 @@ void expectPicture(const Canvas& c, const std::vector<std::string>& rows, const 
 
 } // namespace
 
-TEST(Edges, EachEdgeKindDrawsItsTwoBordersPixelForPixel)
+TEST(GdiEdges, EachEdgeKindDrawsItsTwoBordersPixelForPixel)
 {
     struct Case {
         const char* name;
@@ -61,7 +61,7 @@ TEST(Edges, EachEdgeKindDrawsItsTwoBordersPixelForPixel)
     }
 }
 
-TEST(Edges, AdjustShrinksTheRectangleByWhatWasDrawn)
+TEST(GdiEdges, AdjustShrinksTheRectangleByWhatWasDrawn)
 {
     Canvas c(10, 10, kBack);
     RECT r{1, 1, 9, 9};
@@ -80,7 +80,7 @@ TEST(Edges, AdjustShrinksTheRectangleByWhatWasDrawn)
     EXPECT_FALSE(DrawEdge(c.dc(), &empty, EDGE_RAISED, BF_RECT));
 }
 
-TEST(Edges, DrawingHonoursTheWindowOrigin)
+TEST(GdiEdges, DrawingHonoursTheWindowOrigin)
 {
     Canvas c(8, 7, kBack);
     SetViewportOrgEx(c.dc(), 2, 2, nullptr);
@@ -91,7 +91,7 @@ TEST(Edges, DrawingHonoursTheWindowOrigin)
     EXPECT_EQ(c.at(1, 1), kBack);
 }
 
-TEST(FocusRect, DotsEveryOtherBorderPixelAndErasesItselfWhenDrawnTwice)
+TEST(GdiFocusRect, DotsEveryOtherBorderPixelAndErasesItselfWhenDrawnTwice)
 {
     Canvas c(9, 7, RGB(200, 200, 200));
     const RECT r{1, 1, 8, 6};
@@ -107,7 +107,7 @@ TEST(FocusRect, DotsEveryOtherBorderPixelAndErasesItselfWhenDrawnTwice)
     EXPECT_EQ(c.count(RGB(200, 200, 200)), 63);
 }
 
-TEST(FrameControls, CheckBoxShowsTheMarkOnlyWhenChecked)
+TEST(GdiFrameControls, CheckBoxShowsTheMarkOnlyWhenChecked)
 {
     Canvas plain(13, 13, kBack), checked(13, 13, kBack), disabled(13, 13, kBack);
     RECT r{0, 0, 13, 13};
@@ -131,7 +131,7 @@ TEST(FrameControls, CheckBoxShowsTheMarkOnlyWhenChecked)
     EXPECT_EQ(disabled.count(GetSysColor(COLOR_WINDOW), {2, 2, 11, 11}), 0);
 }
 
-TEST(FrameControls, PushedButtonIsSunkenAndRaisedButtonIsRaised)
+TEST(GdiFrameControls, PushedButtonIsSunkenAndRaisedButtonIsRaised)
 {
     Canvas up(20, 10, kBack), down(20, 10, kBack);
     RECT r{0, 0, 20, 10};
@@ -144,7 +144,7 @@ TEST(FrameControls, PushedButtonIsSunkenAndRaisedButtonIsRaised)
     EXPECT_EQ(up.at(10, 5), legend('F'));
 }
 
-TEST(Caption, ButtonsSitAtTheRightWithTheCloseButtonApart)
+TEST(GdiCaption, ButtonsSitAtTheRightWithTheCloseButtonApart)
 {
     StylePainter& painter = StylePainter::current();
     using B = StylePainter::CaptionButton;
@@ -163,7 +163,7 @@ TEST(Caption, ButtonsSitAtTheRightWithTheCloseButtonApart)
     EXPECT_TRUE(IsRectEmpty(&none));
 }
 
-TEST(MenuItems, SelectedItemsUseTheHighlightColours)
+TEST(GdiMenuItems, SelectedItemsUseTheHighlightColours)
 {
     Canvas c(120, 19, kBack);
     auto dc = lumo::gdi::DeviceContext::fromHandle(c.dc());
@@ -200,7 +200,7 @@ public:
 
 } // namespace
 
-TEST(Skin, ReplacingThePainterChangesEveryEdge)
+TEST(GdiSkin, ReplacingThePainterChangesEveryEdge)
 {
     StylePainter::setCurrent(std::make_shared<GreenSkin>());
     Canvas c(6, 5, kBack);

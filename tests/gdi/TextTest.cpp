@@ -85,7 +85,7 @@ private:
 
 // ---------------------------------------------------------------- fonts and metrics
 
-TEST(Fonts, FaceNamesOfTheOriginalDesktopResolveToMetricCompatibleFaces)
+TEST(GdiFonts, FaceNamesOfTheOriginalDesktopResolveToMetricCompatibleFaces)
 {
     auto& engine = lumo::gdi::FontEngine::instance();
     EXPECT_EQ(engine.resolveFamily("Arial", FW_NORMAL, false), "Liberation Sans");
@@ -94,7 +94,7 @@ TEST(Fonts, FaceNamesOfTheOriginalDesktopResolveToMetricCompatibleFaces)
     EXPECT_EQ(engine.resolveFamily("Times New Roman", FW_NORMAL, false), "Liberation Serif");
 }
 
-TEST(Fonts, PositiveHeightIsTheCellAndNegativeHeightTheCharacter)
+TEST(GdiFonts, PositiveHeightIsTheCellAndNegativeHeightTheCharacter)
 {
     TextCanvas cell(10, 10, Font(14));
     const TEXTMETRICA tm = cell.metrics();
@@ -117,7 +117,7 @@ TEST(Fonts, PositiveHeightIsTheCellAndNegativeHeightTheCharacter)
     EXPECT_EQ(tm12.tmHeight - tm12.tmInternalLeading, 12);
 }
 
-TEST(Fonts, OddHeavyWeightDrawsBold)
+TEST(GdiFonts, OddHeavyWeightDrawsBold)
 {
     const char* text = "Convert";
     TextCanvas normal(120, 24, Font(-13, FW_NORMAL));
@@ -130,7 +130,7 @@ TEST(Fonts, OddHeavyWeightDrawsBold)
     EXPECT_GT(heavy.darkness(), normal.darkness() * 5 / 4);
 }
 
-TEST(Fonts, StockFontsAndFaceNames)
+TEST(GdiFonts, StockFontsAndFaceNames)
 {
     for (int stock : {DEFAULT_GUI_FONT, ANSI_VAR_FONT, SYSTEM_FONT, ANSI_FIXED_FONT}) {
         LOGFONTA lf{};
@@ -145,7 +145,7 @@ TEST(Fonts, StockFontsAndFaceNames)
 
 // ---------------------------------------------------------------- extents
 
-TEST(Extents, WidthsAddUpAndHeightIsTheCell)
+TEST(GdiExtents, WidthsAddUpAndHeightIsTheCell)
 {
     TextCanvas c(10, 10, Font(-12));
     const SIZE ab = c.extent("ab");
@@ -157,7 +157,7 @@ TEST(Extents, WidthsAddUpAndHeightIsTheCell)
     EXPECT_FALSE(GetTextExtentPoint32A(c.dc(), "x", -1, nullptr));
 }
 
-TEST(Extents, ValidUtf8IsOneCharacterAndOtherBytesAreTheWesternCodePage)
+TEST(GdiExtents, ValidUtf8IsOneCharacterAndOtherBytesAreTheWesternCodePage)
 {
     TextCanvas c(10, 10, Font(-12));
     const SIZE utf8 = c.extent("\xc3\xa9");   // e acute in UTF-8
@@ -171,7 +171,7 @@ TEST(Extents, ValidUtf8IsOneCharacterAndOtherBytesAreTheWesternCodePage)
 
 // ---------------------------------------------------------------- DrawTextA
 
-TEST(DrawText, CalcRectOfASingleLineIsTheExtent)
+TEST(GdiDrawText, CalcRectOfASingleLineIsTheExtent)
 {
     TextCanvas c(10, 10, Font(-12));
     RECT r{5, 7, 6, 8};
@@ -185,7 +185,7 @@ TEST(DrawText, CalcRectOfASingleLineIsTheExtent)
     EXPECT_EQ(c.count(kWhite), 100); // measuring draws nothing
 }
 
-TEST(DrawText, WordBreakFillsLinesWithWholeWords)
+TEST(GdiDrawText, WordBreakFillsLinesWithWholeWords)
 {
     TextCanvas c(10, 10, Font(-12));
     const int lineHeight = c.metrics().tmHeight;
@@ -216,7 +216,7 @@ TEST(DrawText, WordBreakFillsLinesWithWholeWords)
     }
 }
 
-TEST(DrawText, EditControlBreaksAWordThatDoesNotFit)
+TEST(GdiDrawText, EditControlBreaksAWordThatDoesNotFit)
 {
     TextCanvas c(10, 10, Font(-12));
     const LONG width = c.extent("abcdabcd").cx;
@@ -225,7 +225,7 @@ TEST(DrawText, EditControlBreaksAWordThatDoesNotFit)
     EXPECT_LE(r.right, width);
 }
 
-TEST(DrawText, PrefixesAreRemovedUnlessNoPrefixIsGiven)
+TEST(GdiDrawText, PrefixesAreRemovedUnlessNoPrefixIsGiven)
 {
     TextCanvas c(10, 10, Font(-12));
     const RECT big{0, 0, 1000, 100};
@@ -235,7 +235,7 @@ TEST(DrawText, PrefixesAreRemovedUnlessNoPrefixIsGiven)
     EXPECT_EQ(c.calc("Tip&", big, DT_SINGLELINE).right, c.extent("Tip").cx);
 }
 
-TEST(DrawText, MnemonicUnderlineSitsUnderItsLetterBelowTheBaseline)
+TEST(GdiDrawText, MnemonicUnderlineSitsUnderItsLetterBelowTheBaseline)
 {
     const Font font(-12);
     TextCanvas marked(120, 30, font), plain(120, 30, font), hidden(120, 30, font);
@@ -266,7 +266,7 @@ TEST(DrawText, MnemonicUnderlineSitsUnderItsLetterBelowTheBaseline)
     EXPECT_EQ(hidden.count(kBlack), plain.count(kBlack));
 }
 
-TEST(DrawText, AlignmentFlagsPlaceTheText)
+TEST(GdiDrawText, AlignmentFlagsPlaceTheText)
 {
     const Font font(-16);
     const RECT box{20, 10, 180, 70};
@@ -301,7 +301,7 @@ TEST(DrawText, AlignmentFlagsPlaceTheText)
     }
 }
 
-TEST(DrawText, VCenterReturnsTheOffsetToTheTextBottom)
+TEST(GdiDrawText, VCenterReturnsTheOffsetToTheTextBottom)
 {
     TextCanvas c(10, 10, Font(-12));
     const int h = c.metrics().tmHeight;
@@ -311,7 +311,7 @@ TEST(DrawText, VCenterReturnsTheOffsetToTheTextBottom)
     EXPECT_EQ(DrawTextA(c.dc(), "Did you know...", -1, &r, DT_SINGLELINE), h);
 }
 
-TEST(DrawText, TabsExpandToEightAverageCharacters)
+TEST(GdiDrawText, TabsExpandToEightAverageCharacters)
 {
     TextCanvas c(10, 10, Font(-12));
     const LONG tab = 8 * c.metrics().tmAveCharWidth;
@@ -326,7 +326,7 @@ TEST(DrawText, TabsExpandToEightAverageCharacters)
     EXPECT_EQ(blank.count(kWhite), 60 * 20);
 }
 
-TEST(DrawText, TextStaysInsideTheRectangleUnlessNoClip)
+TEST(GdiDrawText, TextStaysInsideTheRectangleUnlessNoClip)
 {
     const Font font(-16);
     TextCanvas clipped(100, 40, font), free(100, 40, font);
@@ -338,7 +338,7 @@ TEST(DrawText, TextStaysInsideTheRectangleUnlessNoClip)
     EXPECT_GT(free.ink().right, 30);
 }
 
-TEST(DrawText, EditControlLeavesOutAPartlyVisibleLastLine)
+TEST(GdiDrawText, EditControlLeavesOutAPartlyVisibleLastLine)
 {
     const Font font(-12);
     TextCanvas edit(100, 60, font), plain(100, 60, font);
@@ -351,7 +351,7 @@ TEST(DrawText, EditControlLeavesOutAPartlyVisibleLastLine)
     EXPECT_GT(plain.ink().bottom, h);
 }
 
-TEST(DrawText, EllipsesShortenLinesThatDoNotFit)
+TEST(GdiDrawText, EllipsesShortenLinesThatDoNotFit)
 {
     const Font font(-12);
     struct Case {
@@ -386,7 +386,7 @@ TEST(DrawText, EllipsesShortenLinesThatDoNotFit)
 
 // ---------------------------------------------------------------- TextOut
 
-TEST(TextOutput, OpaqueExtTextOutWithoutTextFillsTheRectangle)
+TEST(GdiTextOutput, OpaqueExtTextOutWithoutTextFillsTheRectangle)
 {
     // The framework's solid fill: background colour plus an opaque, empty text.
     Canvas c(10, 10);
@@ -397,7 +397,7 @@ TEST(TextOutput, OpaqueExtTextOutWithoutTextFillsTheRectangle)
     EXPECT_EQ(c.count(RGB(0, 128, 255), r), 20);
 }
 
-TEST(TextOutput, OpaqueModeFillsTheCellAndAlignmentMovesTheOrigin)
+TEST(GdiTextOutput, OpaqueModeFillsTheCellAndAlignmentMovesTheOrigin)
 {
     TextCanvas c(120, 40, Font(-12));
     SetBkMode(c.dc(), OPAQUE);
@@ -418,7 +418,7 @@ TEST(TextOutput, OpaqueModeFillsTheCellAndAlignmentMovesTheOrigin)
     EXPECT_NEAR(ink.right, 100, 2);
 }
 
-TEST(TextOutput, UnderlinedFontsDrawALineUnderTheWholeText)
+TEST(GdiTextOutput, UnderlinedFontsDrawALineUnderTheWholeText)
 {
     TextCanvas c(120, 30, Font(-13, FW_NORMAL, "Arial", true));
     TextOutA(c.dc(), 5, 5, "http", 4);
@@ -445,7 +445,7 @@ struct SnapshotCase {
 
 } // namespace
 
-TEST(Snapshots, TextMatchesTheGoldenImages)
+TEST(GdiSnapshots, TextMatchesTheGoldenImages)
 {
     const SnapshotCase cases[] = {
         {"arial14", 220, 20, 14, FW_NORMAL, "Arial", DT_SINGLELINE, "The quick brown fox 0123"},

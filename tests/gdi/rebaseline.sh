@@ -4,4 +4,4 @@
 # under tests/gdi/golden before committing them.
 set -e
 build=${1:-build}
-LUMO_REBASELINE=1 "$build/tests/gdi_text_test" --gtest_filter='Snapshots.*'
+LUMO_REBASELINE=1 "$build/tests/gdi_text_test" --gtest_filter='GdiSnapshots.*'
