@@ -170,22 +170,7 @@ struct AudioPipeline::Impl {
                  ":sample_rates=" + std::to_string(c->sample_rate) + ":channel_layouts=" + layout;
         if (options.endPosition)
             chain += ",atrim=end=" + std::to_string(*options.endPosition);
-        AVFilterInOut* outputs = avfilter_inout_alloc();
-        AVFilterInOut* inputs = avfilter_inout_alloc();
-        if (!outputs || !inputs) {
-            avfilter_inout_free(&outputs);
-            avfilter_inout_free(&inputs);
-            throw EncoderError("out of memory (audio filters)");
-        }
-        outputs->name = av_strdup("in");
-        outputs->filter_ctx = source;
-        inputs->name = av_strdup("out");
-        inputs->filter_ctx = sink;
-        const int result = avfilter_graph_parse_ptr(graph.get(), chain.c_str(), &inputs, &outputs, nullptr);
-        avfilter_inout_free(&outputs);
-        avfilter_inout_free(&inputs);
-        check(result, "cannot set up the audio filters '" + chain + "'");
-        check(avfilter_graph_config(graph.get(), nullptr), "cannot set up the audio filters '" + chain + "'");
+        linkFilterGraph(graph.get(), chain, source, sink, "audio filters");
         if (c->frame_size > 0 && !(c->codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE))
             av_buffersink_set_frame_size(sink, static_cast<unsigned>(c->frame_size));
         sinkTimeBase = av_buffersink_get_time_base(sink);

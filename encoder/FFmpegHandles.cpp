@@ -8,7 +8,9 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
 #include <libavutil/frame.h>
+#include <libavutil/dict.h>
 #include <libavutil/log.h>
+#include <libavutil/mem.h>
 }
 
 namespace lumoenc {
@@ -36,6 +38,37 @@ void PacketFree::operator()(AVPacket* packet) const
 void FilterGraphFree::operator()(AVFilterGraph* graph) const
 {
     avfilter_graph_free(&graph);
+}
+
+void FilterInOutFree::operator()(AVFilterInOut* list) const
+{
+    avfilter_inout_free(&list);
+}
+
+void DictionaryFree::operator()(AVDictionary* dictionary) const
+{
+    av_dict_free(&dictionary);
+}
+
+void linkFilterGraph(AVFilterGraph* graph, const std::string& description, AVFilterContext* source, AVFilterContext* sink,
+                     const std::string& what)
+{
+    FilterInOutPtr outputs(avfilter_inout_alloc());
+    FilterInOutPtr inputs(avfilter_inout_alloc());
+    if (!outputs || !inputs)
+        throw EncoderError("out of memory (" + what + ")");
+    outputs->name = av_strdup("in");
+    outputs->filter_ctx = source;
+    inputs->name = av_strdup("out");
+    inputs->filter_ctx = sink;
+    AVFilterInOut* in = inputs.release();
+    AVFilterInOut* out = outputs.release();
+    const int result = avfilter_graph_parse_ptr(graph, description.c_str(), &in, &out, nullptr);
+    // The parser hands back what it did not link; ours to free either way.
+    inputs.reset(in);
+    outputs.reset(out);
+    check(result, "cannot set up the " + what + " '" + description + "'");
+    check(avfilter_graph_config(graph, nullptr), "cannot set up the " + what + " '" + description + "'");
 }
 
 FramePtr makeFrame()

@@ -12,6 +12,9 @@ struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
 struct AVFilterGraph;
+struct AVFilterInOut;
+struct AVFilterContext;
+struct AVDictionary;
 
 namespace lumoenc {
 
@@ -31,11 +34,25 @@ struct FilterGraphFree {
     void operator()(AVFilterGraph* graph) const;
 };
 
+struct FilterInOutFree {
+    void operator()(AVFilterInOut* list) const;
+};
+struct DictionaryFree {
+    void operator()(AVDictionary* dictionary) const;
+};
+
 using InputFormatPtr = std::unique_ptr<AVFormatContext, InputFormatCloser>;
 using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextFree>;
 using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketFree>;
 using FilterGraphPtr = std::unique_ptr<AVFilterGraph, FilterGraphFree>;
+using FilterInOutPtr = std::unique_ptr<AVFilterInOut, FilterInOutFree>;
+using DictionaryPtr = std::unique_ptr<AVDictionary, DictionaryFree>;
+
+// Links the graph description between a graph's source and sink filters
+// (avfilter_graph_parse_ptr) and configures the graph.
+void linkFilterGraph(AVFilterGraph* graph, const std::string& description, AVFilterContext* source, AVFilterContext* sink,
+                     const std::string& what);
 
 FramePtr makeFrame();
 PacketPtr makePacket();

@@ -151,7 +151,7 @@ void OutputMedia::open()
     // by a frame there.
     if (m.options.muxer == "avi")
         context->avoid_negative_ts = AVFMT_AVOID_NEG_TS_DISABLED;
-    AVDictionary* muxerOptions = nullptr;
+    AVDictionary* muxerOptions = nullptr;  // owned by the guard below
     if (m.options.muxRate > 0)
         av_dict_set_int(&muxerOptions, "muxrate", m.options.muxRate, 0);
     else if (m.options.muxer == "dvd")
@@ -173,7 +173,7 @@ void OutputMedia::open()
             av_dict_set_int(&muxerOptions, "muxrate", 1411200, 0);
     }
     const int result = avformat_write_header(context, &muxerOptions);
-    av_dict_free(&muxerOptions);
+    const DictionaryPtr leftOver(muxerOptions);
     check(result, "cannot write the " + m.options.muxer + " header");
     m.headerWritten = true;
 }

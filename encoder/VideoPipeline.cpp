@@ -260,22 +260,7 @@ struct VideoPipeline::Impl {
                                            graph.get()),
               "cannot set up the video sink");
         const std::string description = describe(s, rate, codec);
-        AVFilterInOut* outputs = avfilter_inout_alloc();
-        AVFilterInOut* inputs = avfilter_inout_alloc();
-        if (!outputs || !inputs) {
-            avfilter_inout_free(&outputs);
-            avfilter_inout_free(&inputs);
-            throw EncoderError("out of memory (video filters)");
-        }
-        outputs->name = av_strdup("in");
-        outputs->filter_ctx = source;
-        inputs->name = av_strdup("out");
-        inputs->filter_ctx = sink;
-        int result = avfilter_graph_parse_ptr(graph.get(), description.c_str(), &inputs, &outputs, nullptr);
-        avfilter_inout_free(&outputs);
-        avfilter_inout_free(&inputs);
-        check(result, "cannot set up the video filters '" + description + "'");
-        check(avfilter_graph_config(graph.get(), nullptr), "cannot set up the video filters '" + description + "'");
+        linkFilterGraph(graph.get(), description, source, sink, "video filters");
         sinkTimeBase = av_buffersink_get_time_base(sink);
     }
 
