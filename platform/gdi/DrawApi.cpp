@@ -195,6 +195,73 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
     return TRUE;
 }
 
+namespace {
+
+// Source pixels of a blit scaled to the destination size, nearest pixel.
+bool scaledSource(DeviceContext& to, DeviceContext& from, int width, int height, int sx, int sy, int sw, int sh,
+                  Surface& out)
+{
+    if (width <= 0 || height <= 0 || sw <= 0 || sh <= 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    Surface original = to.sourcePixels(from, sx, sy, sw, sh);
+    if (sw == width && sh == height) {
+        out = std::move(original);
+        return true;
+    }
+    out = Surface(width, height);
+    for (int yy = 0; yy < height; ++yy)
+        for (int xx = 0; xx < width; ++xx)
+            out.setPixel(xx, yy, original.pixel(xx * sw / width, yy * sh / height));
+    return true;
+}
+
+} // namespace
+
+BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sw, int sh,
+                    UINT transparentColor)
+{
+    auto to = dcOrFail(dest);
+    auto from = dcOrFail(source);
+    Surface pixels;
+    if (!to || !from || !scaledSource(*to, *from, width, height, sx, sy, sw, sh, pixels))
+        return FALSE;
+    const std::uint32_t key = pixelFromColor(transparentColor) & 0xFFFFFF;
+    for (int yy = 0; yy < pixels.height(); ++yy)
+        for (int xx = 0; xx < pixels.width(); ++xx) {
+            const std::uint32_t p = pixels.pixel(xx, yy) & 0xFFFFFF;
+            pixels.setPixel(xx, yy, p == key ? 0 : (p | 0xFF000000u));
+        }
+    const POINT p = to->toSurface(x, y);
+    Raster(to->surface(), to->surfaceClip()).blendImage(p.x, p.y, pixels, {0, 0, width, height}, true);
+    return TRUE;
+}
+
+BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sw, int sh,
+                BLENDFUNCTION blend)
+{
+    auto to = dcOrFail(dest);
+    auto from = dcOrFail(source);
+    if (!to || !from)
+        return FALSE;
+    if (blend.BlendOp != AC_SRC_OVER || (blend.AlphaFormat & ~AC_SRC_ALPHA)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    Surface pixels;
+    if (!scaledSource(*to, *from, width, height, sx, sy, sw, sh, pixels))
+        return FALSE;
+    // Without per-pixel alpha the source counts as opaque.
+    if (!(blend.AlphaFormat & AC_SRC_ALPHA))
+        for (int yy = 0; yy < pixels.height(); ++yy)
+            for (int xx = 0; xx < pixels.width(); ++xx)
+                pixels.setPixel(xx, yy, pixels.pixel(xx, yy) | 0xFF000000u);
+    const POINT p = to->toSurface(x, y);
+    Raster(to->surface(), to->surfaceClip()).blendPremultiplied(p.x, p.y, pixels, blend.SourceConstantAlpha);
+    return TRUE;
+}
+
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush)
 {
     auto context = dcOrFail(dc);
@@ -365,6 +432,54 @@ BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, LPSIZE size)
     const FontFace& face = context->font().face();
     size->cx = face.textWidth(lumo::gdi::decodeText(text ? text : "", static_cast<std::size_t>(length)));
     size->cy = face.metrics().height();
+    return TRUE;
+}
+
+BOOL GetTextExtentPointA(HDC dc, LPCSTR text, int length, LPSIZE size)
+{
+    return GetTextExtentPoint32A(dc, text, length, size);
+}
+
+BOOL GetTextExtentExPointA(HDC dc, LPCSTR text, int length, int maxExtent, INT* fit, INT* partial, LPSIZE size)
+{
+    auto context = dcOrFail(dc);
+    if (!context || !size || length < 0 || (!text && length > 0)) {
+        if (context)
+            SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    // Positions count characters, which are bytes unless the text is UTF-8.
+    const FontFace& face = context->font().face();
+    const std::u32string chars = lumo::gdi::decodeText(text ? text : "", static_cast<std::size_t>(length));
+    int x = 0, fitting = 0;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        x += face.advance(chars[i]);
+        if (partial)
+            partial[i] = x;
+        if (x <= maxExtent)
+            fitting = static_cast<int>(i) + 1;
+    }
+    if (fit)
+        *fit = fitting;
+    size->cx = x;
+    size->cy = face.metrics().height();
+    return TRUE;
+}
+
+BOOL GetCharWidth32A(HDC dc, UINT first, UINT last, INT* widths)
+{
+    auto context = dcOrFail(dc);
+    if (!context || !widths || first > last || last > 0xFF) {
+        if (context)
+            SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const FontFace& face = context->font().face();
+    for (UINT c = first; c <= last; ++c) {
+        const char byte = static_cast<char>(c);
+        const std::u32string one = lumo::gdi::decodeText(&byte, 1);
+        widths[c - first] = face.advance(one[0]);
+    }
     return TRUE;
 }
 

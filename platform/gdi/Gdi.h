@@ -360,6 +360,21 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop);
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
                 int sw, int sh, DWORD rop);
+// Copies all source pixels but those of one colour.
+BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sw,
+                    int sh, UINT transparentColor);
+
+#define AC_SRC_OVER 0x00
+#define AC_SRC_ALPHA 0x01
+struct BLENDFUNCTION {
+    BYTE BlendOp;
+    BYTE BlendFlags;
+    BYTE SourceConstantAlpha;
+    BYTE AlphaFormat;
+};
+// Source over destination; with AC_SRC_ALPHA the source is premultiplied.
+BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sw, int sh,
+                BLENDFUNCTION blend);
 
 // These belong to the window manager on the original; they only draw.
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
@@ -459,8 +474,16 @@ BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR te
                  const INT* dx);
 int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format);
 BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, LPSIZE size);
+BOOL GetTextExtentPointA(HDC dc, LPCSTR text, int length, LPSIZE size);
+// How many characters fit in `maxExtent` (fit may be null), and the
+// extent after each character (partial may be null).
+BOOL GetTextExtentExPointA(HDC dc, LPCSTR text, int length, int maxExtent, INT* fit, INT* partial,
+                           LPSIZE size);
+BOOL GetCharWidth32A(HDC dc, UINT first, UINT last, INT* widths);
 BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics);
 int GetTextFaceA(HDC dc, int size, LPSTR name);
+#define GetTextExtentPoint GetTextExtentPointA
+#define GetTextExtentExPoint GetTextExtentExPointA
 #define TextOut TextOutA
 #define DrawText DrawTextA
 #define GetTextExtentPoint32 GetTextExtentPoint32A

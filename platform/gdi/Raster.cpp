@@ -201,6 +201,29 @@ void Raster::blendImage(int x, int y, const Surface& image, const RECT& from, bo
     }
 }
 
+void Raster::blendPremultiplied(int x, int y, const Surface& image, std::uint32_t constantAlpha)
+{
+    const RECT area{x, y, x + image.width(), y + image.height()};
+    for (const RECT& c : m_clip.rects()) {
+        const RECT r = rectIntersection(area, c);
+        for (int yy = r.top; yy < r.bottom; ++yy) {
+            std::uint32_t* row = m_surface.row(yy);
+            const std::uint32_t* src = image.row(yy - y);
+            for (int xx = r.left; xx < r.right; ++xx) {
+                const std::uint32_t s = src[xx - x];
+                const std::uint32_t d = row[xx];
+                const std::uint32_t a = ((s >> 24) * constantAlpha + 127) / 255;
+                auto channel = [&](int shift) {
+                    const std::uint32_t sc = (((s >> shift) & 0xFF) * constantAlpha + 127) / 255;
+                    const std::uint32_t dc = (((d >> shift) & 0xFF) * (255 - a) + 127) / 255;
+                    return std::min<std::uint32_t>(255, sc + dc) << shift;
+                };
+                row[xx] = kOpaque | channel(16) | channel(8) | channel(0);
+            }
+        }
+    }
+}
+
 void Raster::blendCoverage(int x, int y, const std::uint8_t* coverage, int width, int height,
                            std::uint32_t pixel, bool hardEdges)
 {

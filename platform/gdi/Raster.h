@@ -35,6 +35,8 @@ public:
     // Straight-alpha source over the destination.
     void blendImage(int x, int y, const Surface& image, const RECT& from, bool useAlpha,
                     std::uint32_t constantAlpha = 255);
+    // Premultiplied-alpha source over the destination, scaled by a constant alpha.
+    void blendPremultiplied(int x, int y, const Surface& image, std::uint32_t constantAlpha);
     // Coverage mask (0..255) in a colour.
     void blendCoverage(int x, int y, const std::uint8_t* coverage, int width, int height,
                        std::uint32_t pixel, bool hardEdges);

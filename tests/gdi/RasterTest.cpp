@@ -302,6 +302,46 @@ TEST(GdiRasterOps, StretchBltRepeatsPixels)
     EXPECT_EQ(dst.count(kWhite), 8);
 }
 
+TEST(GdiRasterOps, TransparentBltLeavesTheKeyColourOut)
+{
+    Canvas src(3, 1, RGB(255, 0, 255));
+    SetPixel(src.dc(), 1, 0, kBlue);
+    Canvas dst(6, 2);
+    ASSERT_TRUE(TransparentBlt(dst.dc(), 0, 0, 6, 2, src.dc(), 0, 0, 3, 1, RGB(255, 0, 255)));
+    EXPECT_EQ(dst.count(kBlue), 4); // the middle pixel, stretched to 2 x 2
+    EXPECT_EQ(dst.count(kWhite), 8);
+    EXPECT_EQ(dst.at(2, 1), kBlue);
+}
+
+TEST(GdiRasterOps, AlphaBlendWithConstantAndPremultipliedAlpha)
+{
+    Canvas src(2, 1, kRed);
+    Canvas dst(2, 1);
+    BLENDFUNCTION half{AC_SRC_OVER, 0, 128, 0};
+    ASSERT_TRUE(AlphaBlend(dst.dc(), 0, 0, 2, 1, src.dc(), 0, 0, 2, 1, half));
+    EXPECT_EQ(dst.at(0, 0), RGB(255, 127, 127));
+
+    // A premultiplied half-transparent red pixel over white.
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = 1;
+    bi.bmiHeader.biHeight = -1;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP section = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    *static_cast<std::uint32_t*>(bits) = 0x80800000u;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, section);
+    Canvas over(1, 1);
+    BLENDFUNCTION perPixel{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    ASSERT_TRUE(AlphaBlend(over.dc(), 0, 0, 1, 1, dc, 0, 0, 1, 1, perPixel));
+    EXPECT_EQ(over.at(0, 0), RGB(255, 127, 127));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(section);
+}
+
 // ---------------------------------------------------------------- clipping and origins
 
 TEST(GdiClipping, IntersectAndExcludeLimitDrawing)

@@ -157,6 +157,27 @@ TEST(GdiExtents, WidthsAddUpAndHeightIsTheCell)
     EXPECT_FALSE(GetTextExtentPoint32A(c.dc(), "x", -1, nullptr));
 }
 
+TEST(GdiExtents, ExtentExCountsWhatFitsAndGivesEachPosition)
+{
+    TextCanvas c(10, 10, Font(-12));
+    const char* text = "Convert";
+    INT partial[7] = {};
+    INT fit = -1;
+    SIZE size{};
+    const int max = c.extent("Conv").cx;
+    ASSERT_TRUE(GetTextExtentExPointA(c.dc(), text, 7, max, &fit, partial, &size));
+    EXPECT_EQ(fit, 4);
+    EXPECT_EQ(size.cx, c.extent(text).cx);
+    EXPECT_EQ(partial[0], c.extent("C").cx);
+    EXPECT_EQ(partial[3], max);
+    EXPECT_EQ(partial[6], size.cx);
+    INT widths[3] = {};
+    ASSERT_TRUE(GetCharWidth32A(c.dc(), 'a', 'c', widths));
+    EXPECT_EQ(widths[0], c.extent("a").cx);
+    EXPECT_EQ(widths[2], c.extent("c").cx);
+    EXPECT_FALSE(GetCharWidth32A(c.dc(), 'c', 'a', widths));
+}
+
 TEST(GdiExtents, ValidUtf8IsOneCharacterAndOtherBytesAreTheWesternCodePage)
 {
     TextCanvas c(10, 10, Font(-12));
