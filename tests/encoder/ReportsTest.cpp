@@ -3,6 +3,9 @@
 // away, and no window at all.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
+
 #include "EncoderTestSupport.h"
 
 using namespace lumotest;
@@ -140,6 +143,61 @@ TEST_F(ReportsTest, EndPositionLimitsTheOutput)
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const ProbeInfo info = probe(folder->file("end.avi"));
     EXPECT_NEAR(number(info.format, "duration"), 2.0, 0.15);
+}
+
+}  // namespace
+
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+TEST(Signals, TerminationRemovesTheTemporaryFile)
+{
+    TempDir folder;
+    const std::string input = folder.file("big.avi");
+    ASSERT_TRUE(makeClip(input, 8.0, 640, 480, 25));
+    const std::string output = folder.file("big-out.avi");
+    std::vector<std::string> argv = encoderArgs(input, output, DivX, 0, 0);
+    std::vector<char*> args;
+    for (std::string& arg : argv)
+        args.push_back(arg.data());
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // Wait for the temporary file beside the output, then terminate.
+    bool seen = false;
+    for (int i = 0; i < 2000 && !seen; ++i) {
+        for (const std::string& name : folder.entries())
+            if (name.find(".lumoenc-part") != std::string::npos)
+                seen = true;
+        if (!seen)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    if (!seen)
+        GTEST_SKIP() << "the run ended before the temporary file was seen";
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 0) {
+        // It had finished just before the signal: a complete output.
+        EXPECT_TRUE(probe(output).ok);
+    } else {
+        EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+        EXPECT_FALSE(fileExists(output));
+    }
+    for (const std::string& name : folder.entries())
+        EXPECT_EQ(name.find(".lumoenc-part"), std::string::npos) << name;
 }
 
 }  // namespace
