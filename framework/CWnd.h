@@ -1,0 +1,123 @@
+// A window as the framework sees it: an object bound to a window handle
+// through the handle map, whose messages run through the message maps of
+// its class chain before they reach the default procedure (or, for a
+// subclassed control, the control's own procedure).
+#pragma once
+
+#include "framework/CCmdTarget.h"
+#include "framework/CRect.h"
+#include "framework/CString.h"
+#include "platform/user/User.h"
+
+class CWnd : public CCmdTarget {
+public:
+    CWnd() = default;
+    // Destroys the window if this object still owns one.
+    ~CWnd() override;
+
+    static const MessageMap* messageMap();
+    const MessageMap* GetMessageMap() const override { return messageMap(); }
+
+    HWND m_hWnd = nullptr;
+    operator HWND() const { return m_hWnd; }
+    HWND GetSafeHwnd() const { return m_hWnd; }
+
+    // ----------------------------------------------------- handle map
+    // The object bound to the window, or a temporary one for a window the
+    // framework does not know (kept until DeleteTempMap); null for a null
+    // or dead handle.
+    static CWnd* FromHandle(HWND window);
+    // Only the object bound by Attach, SubclassWindow or CreateEx.
+    static CWnd* FromHandlePermanent(HWND window);
+    static void DeleteTempMap();
+    BOOL Attach(HWND window);
+    HWND Detach();
+    // Binds the object to an existing window and routes its messages
+    // through the message maps; what they do not handle goes on to the
+    // window's own procedure.
+    BOOL SubclassWindow(HWND window);
+    HWND UnsubclassWindow();
+
+    // ------------------------------------------------------- creation
+    // With a null class name the window gets the framework's own class.
+    virtual BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                          int width, int height, HWND parent, HMENU idOrMenu, LPVOID param = nullptr);
+    BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect,
+                  CWnd* parent, UINT id, LPVOID param = nullptr);
+    virtual BOOL PreCreateWindow(CREATESTRUCTA& cs);
+    virtual BOOL DestroyWindow();
+
+    // ------------------------------------------------------- wrappers
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    int GetDlgCtrlID() const;
+    int SetDlgCtrlID(int id);
+    // The parent of a child window, the owner of a top-level one.
+    CWnd* GetParent() const;
+    DWORD GetStyle() const;
+    DWORD GetExStyle() const;
+    BOOL ModifyStyle(DWORD remove, DWORD add);
+    BOOL ModifyStyleEx(DWORD remove, DWORD add);
+    void SetWindowText(LPCSTR text);
+    int GetWindowText(LPSTR buffer, int size) const;
+    void GetWindowText(CString& text) const;
+    int GetWindowTextLength() const;
+    UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc = nullptr);
+    BOOL KillTimer(UINT_PTR id);
+
+    // ------------------------------------------------ message routing
+    // Called for every message taken from the queue for this window or a
+    // descendant before it is dispatched; TRUE means it was consumed.
+    virtual BOOL PreTranslateMessage(MSG* msg);
+    // Offers the message to the window it is for and then to each parent,
+    // up to and including stop; TRUE as soon as one consumes it.
+    static BOOL WalkPreTranslateTree(HWND stop, MSG* msg);
+
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // TRUE when the message maps handled the message.
+    virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // What the window would do without the framework.
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // DefWindowProc for the message being handled now.
+    LRESULT Default();
+
+    // A command or notification from a child goes back to the child first
+    // (reflection); only when the child does not take it does the parent's
+    // own map see it.
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // The child's side of reflection: the parent's message arrives here,
+    // and the default runs it through this class's reflected entries.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // Offers a parent's message to the framework object of child.
+    static BOOL ReflectToChild(HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
+protected:
+    BOOL ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // Runs just before a subclassed window's messages start coming here.
+    virtual void PreSubclassWindow();
+    // Runs after the window is gone and the object unbound; a class whose
+    // objects live on the heap on their own may delete itself here.
+    virtual void PostNcDestroy();
+
+    HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT ctlType);
+    void OnDrawItem(int id, DRAWITEMSTRUCT* item);
+    void OnMeasureItem(int id, MEASUREITEMSTRUCT* item);
+    void OnNcDestroy();
+
+    // The procedure a subclassed window had before; null for windows of
+    // the framework's own class.
+    WNDPROC m_pfnSuper = nullptr;
+
+private:
+    friend LRESULT AfxCallWndProc(CWnd* window, HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+    void finishDestroy();
+    BOOL dispatchCommand(WPARAM wParam, LPARAM lParam, LRESULT* result);
+    BOOL dispatchCtlColor(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+};
+
+// The window procedure of every framework window.
+LRESULT AfxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT AfxCallWndProc(CWnd* window, HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+// The class name CreateEx uses when given none.
+LPCSTR AfxFrameworkWindowClass();
