@@ -42,5 +42,13 @@ int makeFolderPath(const char* path)
 {
     if (!path || !*path)
         return -1;
-    return makeFolder(path);
+    // A failure part of the way down must not leave the process in some
+    // parent of the folder it asked for.
+    char previous[4096];
+    const DWORD length = GetCurrentDirectoryA(sizeof previous, previous);
+    const bool known = length > 0 && length < sizeof previous;
+    const int result = makeFolder(path);
+    if (result != 0 && known)
+        _chdir(previous);
+    return result;
 }
