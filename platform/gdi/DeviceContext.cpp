@@ -264,6 +264,75 @@ const Font& DeviceContext::font() const
     return *m_state.fontObject;
 }
 
+Raster::Paint DeviceContext::paintFor(const Brush& brush, std::optional<Surface>& storage) const
+{
+    Raster::Paint paint;
+    paint.origin = m_target.origin;
+    if (brush.isSolid() || brush.isNull()) {
+        paint.solid = devicePixel(brush.color());
+        return paint;
+    }
+    const std::uint32_t fore = devicePixel(brush.style() == BS_HATCHED ? brush.color() : m_state.textColor);
+    const std::uint32_t back = devicePixel(m_state.bkColor);
+    if (brush.style() == BS_HATCHED) {
+        // Hatch lines on an 8 x 8 tile; the gaps show the background only in opaque mode.
+        const std::uint32_t gap = m_state.bkMode == OPAQUE ? back : 0;
+        storage.emplace(8, 8, gap);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                bool line = false;
+                switch (brush.hatch()) {
+                case HS_HORIZONTAL: line = y == 3; break;
+                case HS_VERTICAL: line = x == 3; break;
+                case HS_FDIAGONAL: line = x == y; break;
+                case HS_BDIAGONAL: line = x == 7 - y; break;
+                case HS_CROSS: line = x == 3 || y == 3; break;
+                default: line = x == y || x == 7 - y; break;
+                }
+                if (line)
+                    storage->setPixel(x, y, fore);
+            }
+    } else {
+        const Surface& pattern = *brush.pattern();
+        storage.emplace(pattern.width(), pattern.height());
+        for (int y = 0; y < pattern.height(); ++y)
+            for (int x = 0; x < pattern.width(); ++x) {
+                std::uint32_t p = pattern.pixel(x, y) | 0xFF000000u;
+                if (brush.monochromePattern())
+                    p = (p & 0x00FFFFFFu) ? back : fore;
+                else if (isMonochrome())
+                    p = devicePixel(colorFromPixel(p));
+                storage->setPixel(x, y, p);
+            }
+    }
+    if (storage->isEmpty()) {
+        storage.reset();
+        return paint;
+    }
+    paint.tile = &*storage;
+    return paint;
+}
+
+Raster::Paint DeviceContext::selectedPaint(std::optional<Surface>& storage) const
+{
+    if (!hasBrush())
+        return {};
+    if (m_state.brush == StockObjects::get(DC_BRUSH)) {
+        Raster::Paint paint;
+        paint.solid = devicePixel(m_state.dcBrushColor);
+        return paint;
+    }
+    return paintFor(*m_state.brushObject, storage);
+}
+
+void DeviceContext::fillWithBrush(const RECT& logical, const Brush& brush)
+{
+    if (brush.isNull())
+        return;
+    std::optional<Surface> storage;
+    Raster(surface(), surfaceClip()).fillRop2(normalized(toSurface(logical)), paintFor(brush, storage), R2_COPYPEN);
+}
+
 void DeviceContext::fillRect(const RECT& logical, COLORREF color)
 {
     Raster(surface(), surfaceClip()).fill(normalized(toSurface(logical)), devicePixel(color));
@@ -271,8 +340,8 @@ void DeviceContext::fillRect(const RECT& logical, COLORREF color)
 
 void DeviceContext::patBlt(const RECT& logical, std::uint8_t rop)
 {
-    const std::uint32_t pattern = hasBrush() ? devicePixel(brushColor()) : 0;
-    Raster(surface(), surfaceClip()).patBlt(normalized(toSurface(logical)), pattern, rop);
+    std::optional<Surface> storage;
+    Raster(surface(), surfaceClip()).patBlt(normalized(toSurface(logical)), selectedPaint(storage), rop);
 }
 
 void DeviceContext::drawLine(int x0, int y0, int x1, int y1)
@@ -290,15 +359,17 @@ void DeviceContext::rectangle(const RECT& logical)
 {
     const RECT r = normalized(toSurface(logical));
     Raster raster(surface(), surfaceClip());
+    std::optional<Surface> storage;
+    const Raster::Paint brush = selectedPaint(storage);
     if (!hasPen()) {
         // Without a pen the filled area is one pixel smaller, as on the original.
         if (hasBrush())
-            raster.fillRop2({r.left, r.top, r.right - 1, r.bottom - 1}, devicePixel(brushColor()), m_state.rop2);
+            raster.fillRop2({r.left, r.top, r.right - 1, r.bottom - 1}, brush, m_state.rop2);
         return;
     }
     const int w = std::min<int>(m_state.penObject->width(), std::max<LONG>(1, std::min(r.right - r.left, r.bottom - r.top) / 2));
     if (hasBrush())
-        raster.fillRop2({r.left + w, r.top + w, r.right - w, r.bottom - w}, devicePixel(brushColor()), m_state.rop2);
+        raster.fillRop2({r.left + w, r.top + w, r.right - w, r.bottom - w}, brush, m_state.rop2);
     const std::uint32_t pen = devicePixel(penColor());
     if (m_state.penObject->style() != PS_SOLID && m_state.penObject->style() != PS_INSIDEFRAME) {
         const std::uint32_t dash = dashFor(m_state.penObject->style());
@@ -333,7 +404,8 @@ void DeviceContext::ellipse(const RECT& logical)
         x1 = static_cast<int>(std::floor(cx + half - 0.5)) + 1;
         return x1 > x0;
     };
-    const std::uint32_t brush = devicePixel(brushColor());
+    std::optional<Surface> storage;
+    const Raster::Paint brush = selectedPaint(storage);
     const std::uint32_t pen = devicePixel(penColor());
     for (int y = r.top; y < r.bottom; ++y) {
         int o0, o1;
@@ -369,7 +441,8 @@ void DeviceContext::polygon(const POINT* points, int count)
             top = std::min(top, q.y);
             bottom = std::max(bottom, q.y);
         }
-        const std::uint32_t brush = devicePixel(brushColor());
+        std::optional<Surface> storage;
+        const Raster::Paint brush = selectedPaint(storage);
         for (int y = top; y < bottom; ++y) {
             std::vector<double> xs;
             const double sy = y + 0.5;
@@ -430,8 +503,8 @@ Surface DeviceContext::sourcePixels(const DeviceContext& source, int sx, int sy,
 
 void DeviceContext::blit(const RECT& destLogical, const Surface& pixels, std::uint8_t rop)
 {
-    const std::uint32_t pattern = hasBrush() ? devicePixel(brushColor()) : 0;
-    Raster(surface(), surfaceClip()).blit(toSurface(destLogical), pixels, pattern, rop);
+    std::optional<Surface> storage;
+    Raster(surface(), surfaceClip()).blit(toSurface(destLogical), pixels, selectedPaint(storage), rop);
 }
 
 int DeviceContext::drawString(int x, int y, std::u32string_view text, const RECT* opaqueRect)

@@ -84,8 +84,12 @@ public:
     bool hasBrush() const;
     const Font& font() const;
 
+    // What a brush paints in this context; a patterned brush's tile lives in `storage`.
+    Raster::Paint paintFor(const Brush& brush, std::optional<Surface>& storage) const;
+
     // Drawing in logical coordinates.
     void fillRect(const RECT& logical, COLORREF color);
+    void fillWithBrush(const RECT& logical, const Brush& brush);
     void patBlt(const RECT& logical, std::uint8_t rop);
     void drawLine(int x0, int y0, int x1, int y1);
     void rectangle(const RECT& logical);
@@ -101,6 +105,8 @@ public:
 
 private:
     explicit DeviceContext(ObjectKind kind);
+    // The selected brush, with the DC brush's colour.
+    Raster::Paint selectedPaint(std::optional<Surface>& storage) const;
     void acquire(const State& s);
     void release(const State& s);
 

@@ -15,22 +15,12 @@ using namespace lumo::gdi;
 namespace {
 
 // A brush handle, or a system colour index plus one as window classes use.
-bool brushColor(HBRUSH handle, COLORREF& color)
+std::shared_ptr<Brush> brushOrFail(HBRUSH handle)
 {
     const auto value = reinterpret_cast<std::uintptr_t>(handle);
-    if (value >= 1 && value <= COLOR_COUNT_) {
-        color = SystemMetrics::color(static_cast<int>(value - 1));
-        return true;
-    }
-    auto brush = GdiHandleTable::instance().get<Brush>(handle, ObjectKind::Brush);
-    if (!brush) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return false;
-    }
-    if (brush->isNull())
-        return false;
-    color = brush->color();
-    return true;
+    if (value >= 1 && value <= COLOR_COUNT_)
+        handle = SystemMetrics::brush(static_cast<int>(value - 1));
+    return objectOrFail<Brush>(handle, ObjectKind::Brush);
 }
 
 std::size_t textLength(LPCSTR text, int length)
@@ -265,26 +255,26 @@ BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC source, int s
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush)
 {
     auto context = dcOrFail(dc);
-    COLORREF color;
-    if (!context || !rect || !brushColor(brush, color))
+    auto object = context ? brushOrFail(brush) : nullptr;
+    if (!object || !rect)
         return 0;
-    context->fillRect(*rect, color);
+    context->fillWithBrush(*rect, *object);
     return 1;
 }
 
 int FrameRect(HDC dc, const RECT* rect, HBRUSH brush)
 {
     auto context = dcOrFail(dc);
-    COLORREF color;
-    if (!context || !rect || !brushColor(brush, color))
+    auto object = context ? brushOrFail(brush) : nullptr;
+    if (!object || !rect)
         return 0;
     const RECT& r = *rect;
     if (r.right <= r.left || r.bottom <= r.top)
         return 0;
-    context->fillRect({r.left, r.top, r.right, r.top + 1}, color);
-    context->fillRect({r.left, r.bottom - 1, r.right, r.bottom}, color);
-    context->fillRect({r.left, r.top, r.left + 1, r.bottom}, color);
-    context->fillRect({r.right - 1, r.top, r.right, r.bottom}, color);
+    context->fillWithBrush({r.left, r.top, r.right, r.top + 1}, *object);
+    context->fillWithBrush({r.left, r.bottom - 1, r.right, r.bottom}, *object);
+    context->fillWithBrush({r.left, r.top, r.left + 1, r.bottom}, *object);
+    context->fillWithBrush({r.right - 1, r.top, r.right, r.bottom}, *object);
     return 1;
 }
 
@@ -300,13 +290,13 @@ BOOL InvertRect(HDC dc, const RECT* rect)
 BOOL FillRgn(HDC dc, HRGN handle, HBRUSH brush)
 {
     auto context = dcOrFail(dc);
-    auto region = GdiHandleTable::instance().get<Region>(handle, ObjectKind::Region);
-    COLORREF color;
-    if (!context || !region || !brushColor(brush, color))
+    auto region = objectOrFail<Region>(handle, ObjectKind::Region);
+    auto object = brushOrFail(brush);
+    if (!context || !region || !object)
         return FALSE;
     // Region coordinates are logical here.
     for (const RECT& r : region->rects())
-        context->fillRect(r, color);
+        context->fillWithBrush(r, *object);
     return TRUE;
 }
 

@@ -50,6 +50,14 @@
 #define BS_SOLID 0
 #define BS_NULL 1
 #define BS_HOLLOW BS_NULL
+#define BS_HATCHED 2
+#define BS_PATTERN 3
+#define HS_HORIZONTAL 0
+#define HS_VERTICAL 1
+#define HS_FDIAGONAL 2
+#define HS_BDIAGONAL 3
+#define HS_CROSS 4
+#define HS_DIAGCROSS 5
 
 struct LOGPEN {
     UINT lopnStyle;
@@ -173,6 +181,12 @@ int GetObjectA(HGDIOBJ object, int size, LPVOID buffer);
 HPEN CreatePen(int style, int width, COLORREF color);
 HPEN CreatePenIndirect(const LOGPEN* pen);
 HBRUSH CreateSolidBrush(COLORREF color);
+// Hatch lines in the colour; between them the context's background colour
+// in opaque mode, nothing in transparent mode.
+HBRUSH CreateHatchBrush(int hatch, COLORREF color);
+// A copy of the bitmap, tiled from the context's origin. Monochrome
+// patterns draw 0 in the text colour and 1 in the background colour.
+HBRUSH CreatePatternBrush(HBITMAP bitmap);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
 HFONT CreateFontIndirectA(const LOGFONTA* font);
 HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight,

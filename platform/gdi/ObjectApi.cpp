@@ -102,14 +102,40 @@ HBRUSH CreateSolidBrush(COLORREF color)
     return static_cast<HBRUSH>(GdiHandleTable::instance().add(std::make_shared<Brush>(BS_SOLID, color & 0xFFFFFF)));
 }
 
-HBRUSH CreateBrushIndirect(const LOGBRUSH* brush)
+HBRUSH CreateHatchBrush(int hatch, COLORREF color)
 {
-    if (!brush || (brush->lbStyle != BS_SOLID && brush->lbStyle != BS_NULL)) {
+    if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
     return static_cast<HBRUSH>(
-        GdiHandleTable::instance().add(std::make_shared<Brush>(brush->lbStyle, brush->lbColor & 0xFFFFFF)));
+        GdiHandleTable::instance().add(std::make_shared<Brush>(BS_HATCHED, color & 0xFFFFFF, hatch)));
+}
+
+HBRUSH CreatePatternBrush(HBITMAP handle)
+{
+    auto bitmap = objectOrFail<Bitmap>(handle, ObjectKind::Bitmap);
+    if (!bitmap)
+        return nullptr;
+    return static_cast<HBRUSH>(GdiHandleTable::instance().add(
+        std::make_shared<Brush>(bitmap->surface().clone(), bitmap->isMonochrome())));
+}
+
+HBRUSH CreateBrushIndirect(const LOGBRUSH* brush)
+{
+    if (!brush) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    switch (brush->lbStyle) {
+    case BS_SOLID:
+    case BS_NULL:
+        return static_cast<HBRUSH>(
+            GdiHandleTable::instance().add(std::make_shared<Brush>(brush->lbStyle, brush->lbColor & 0xFFFFFF)));
+    case BS_HATCHED: return CreateHatchBrush(static_cast<int>(brush->lbHatch), brush->lbColor);
+    case BS_PATTERN: return CreatePatternBrush(reinterpret_cast<HBITMAP>(brush->lbHatch));
+    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+    }
 }
 
 HFONT CreateFontIndirectA(const LOGFONTA* font)

@@ -93,10 +93,29 @@ void Raster::fillRop2(const RECT& area, std::uint32_t pixel, int rop2)
     }
 }
 
-void Raster::patBlt(const RECT& area, std::uint32_t pattern, std::uint8_t rop)
+void Raster::fillRop2(const RECT& area, const Paint& paint, int rop2)
 {
-    if (rop == 0xF0) {
-        fill(area, pattern);
+    if (!paint.tile) {
+        fillRop2(area, paint.solid, rop2);
+        return;
+    }
+    for (const RECT& c : m_clip.rects()) {
+        const RECT r = rectIntersection(area, c);
+        for (int y = r.top; y < r.bottom; ++y) {
+            std::uint32_t* row = m_surface.row(y);
+            for (int x = r.left; x < r.right; ++x) {
+                const std::uint32_t p = paint.at(x, y);
+                if (p >> 24)
+                    row[x] = kOpaque | (evaluateRop2(rop2, p, row[x]) & kRgb);
+            }
+        }
+    }
+}
+
+void Raster::patBlt(const RECT& area, const Paint& pattern, std::uint8_t rop)
+{
+    if (rop == 0xF0 && !pattern.tile) {
+        fill(area, pattern.solid);
         return;
     }
     for (const RECT& c : m_clip.rects()) {
@@ -104,12 +123,12 @@ void Raster::patBlt(const RECT& area, std::uint32_t pattern, std::uint8_t rop)
         for (int y = r.top; y < r.bottom; ++y) {
             std::uint32_t* row = m_surface.row(y);
             for (int x = r.left; x < r.right; ++x)
-                row[x] = kOpaque | (evaluateRop3(rop, pattern, 0, row[x]) & kRgb);
+                row[x] = kOpaque | (evaluateRop3(rop, pattern.at(x, y), 0, row[x]) & kRgb);
         }
     }
 }
 
-void Raster::blit(const RECT& dest, const Surface& source, std::uint32_t pattern, std::uint8_t rop)
+void Raster::blit(const RECT& dest, const Surface& source, const Paint& pattern, std::uint8_t rop)
 {
     const RECT area = rectIntersection(dest, {dest.left, dest.top, dest.left + source.width(),
                                               dest.top + source.height()});
@@ -124,7 +143,7 @@ void Raster::blit(const RECT& dest, const Surface& source, std::uint32_t pattern
                 continue;
             }
             for (int x = r.left; x < r.right; ++x)
-                row[x] = kOpaque | (evaluateRop3(rop, pattern, src[x - dest.left], row[x]) & kRgb);
+                row[x] = kOpaque | (evaluateRop3(rop, pattern.at(x, y), src[x - dest.left], row[x]) & kRgb);
         }
     }
 }

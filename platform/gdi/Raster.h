@@ -22,12 +22,28 @@ public:
     static std::uint32_t evaluateRop2(int rop2, std::uint32_t pen, std::uint32_t d);
     static bool ropUsesSource(std::uint8_t rop) { return ((rop >> 2) & 0x33) != (rop & 0x33); }
 
+    // What a brush paints: one pixel, or a tile repeated from an origin in
+    // surface coordinates. Tile pixels with zero alpha leave the destination.
+    struct Paint {
+        std::uint32_t solid = 0;
+        const Surface* tile = nullptr;
+        POINT origin{0, 0};
+        std::uint32_t at(int x, int y) const
+        {
+            if (!tile)
+                return solid;
+            const int w = tile->width(), h = tile->height();
+            return tile->pixel(((x - origin.x) % w + w) % w, ((y - origin.y) % h + h) % h);
+        }
+    };
+
     void fill(const RECT& r, std::uint32_t pixel);
     void fillRop2(const RECT& r, std::uint32_t pixel, int rop2);
-    void patBlt(const RECT& r, std::uint32_t pattern, std::uint8_t rop);
+    void fillRop2(const RECT& r, const Paint& paint, int rop2);
+    void patBlt(const RECT& r, const Paint& pattern, std::uint8_t rop);
     // `source` holds the source pixels already converted to this surface's
     // depth; its (0, 0) lands on dest's top-left corner.
-    void blit(const RECT& dest, const Surface& source, std::uint32_t pattern, std::uint8_t rop);
+    void blit(const RECT& dest, const Surface& source, const Paint& pattern, std::uint8_t rop);
     void setPixel(int x, int y, std::uint32_t pixel, int rop2);
     // A one-pixel line that leaves out its last point, as pens draw.
     void line(int x0, int y0, int x1, int y1, std::uint32_t pixel, int rop2, int width,

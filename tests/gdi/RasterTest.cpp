@@ -53,6 +53,60 @@ TEST(GdiFill, FillRectTakesSystemColourIndexPlusOne)
     EXPECT_EQ(c.at(3, 3), GetSysColor(COLOR_BTNFACE));
 }
 
+TEST(GdiFill, HatchBrushesShowTheBackgroundOnlyInOpaqueMode)
+{
+    HBRUSH hatch = CreateHatchBrush(HS_VERTICAL, kRed);
+    const RECT r{0, 0, 16, 2};
+    for (int mode : {OPAQUE, TRANSPARENT}) {
+        Canvas c(16, 2);
+        SetBkMode(c.dc(), mode);
+        SetBkColor(c.dc(), kBlue);
+        FillRect(c.dc(), &r, hatch);
+        for (int x = 0; x < 16; ++x) {
+            const COLORREF want = x % 8 == 3 ? kRed : mode == OPAQUE ? kBlue : kWhite;
+            ASSERT_EQ(c.at(x, 1), want) << x << " mode " << mode;
+        }
+    }
+    DeleteObject(hatch);
+}
+
+TEST(GdiFill, PatternBrushesTileFromTheOrigin)
+{
+    // Monochrome: 0 takes the text colour, 1 the background colour.
+    HDC mono = CreateCompatibleDC(nullptr);
+    HBITMAP checker = CreateBitmap(2, 2, 1, 1, nullptr);
+    HGDIOBJ old = SelectObject(mono, checker);
+    SetPixel(mono, 1, 0, kWhite);
+    SetPixel(mono, 0, 1, kWhite);
+    SelectObject(mono, old);
+    DeleteDC(mono);
+    HBRUSH brush = CreatePatternBrush(checker);
+    DeleteObject(checker); // the brush keeps its own copy
+    Canvas c(4, 4);
+    SetTextColor(c.dc(), kRed);
+    SetBkColor(c.dc(), kBlue);
+    const RECT r{1, 1, 4, 4};
+    FillRect(c.dc(), &r, brush);
+    for (int y = 1; y < 4; ++y)
+        for (int x = 1; x < 4; ++x)
+            ASSERT_EQ(c.at(x, y), (x + y) % 2 == 0 ? kRed : kBlue) << x << "," << y;
+    EXPECT_EQ(c.at(0, 0), kWhite);
+    DeleteObject(brush);
+
+    // Colour patterns serve as the pattern of raster operations too.
+    Canvas stripe(2, 1, kRed);
+    SetPixel(stripe.dc(), 1, 0, kBlue);
+    HBRUSH colour = CreatePatternBrush(stripe.bitmap());
+    Canvas d(4, 1);
+    SelectObject(d.dc(), colour);
+    PatBlt(d.dc(), 0, 0, 4, 1, PATINVERT);
+    EXPECT_EQ(d.at(0, 0), RGB(0, 255, 255));
+    EXPECT_EQ(d.at(1, 0), RGB(255, 255, 0));
+    EXPECT_EQ(d.at(2, 0), RGB(0, 255, 255));
+    SelectObject(d.dc(), GetStockObject(WHITE_BRUSH));
+    DeleteObject(colour);
+}
+
 TEST(GdiFill, FrameRectDrawsOnlyTheBorder)
 {
     Canvas c(10, 10);
