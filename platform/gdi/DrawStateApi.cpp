@@ -70,6 +70,7 @@ BOOL DrawStateA(HDC dc, HBRUSH foreground, DRAWSTATEPROC callback, LPARAM data, 
     }
     const UINT textFormat = type == DST_TEXT ? DT_NOPREFIX : ((state & DSS_HIDEPREFIX) ? DT_HIDEPREFIX : 0);
 
+    // FIXME: DSS_UNION (the dithered selection look) draws as normal.
     if (!(state & (DSS_DISABLED | DSS_MONO))) {
         switch (type) {
         case DST_ICON: Icon::drawPixels(*context, icon->pixelsAt(cx, cy), x, y, DI_NORMAL); break;

@@ -231,6 +231,8 @@ std::shared_ptr<FontFace> FontEngine::face(const LOGFONTA& lf)
         winDescent = unitsPerEm * 0.2;
     }
 
+    // FIXME: lfWidth, lfEscapement and lfOrientation are not applied; the
+    // program draws no condensed or rotated text.
     // Negative heights give the character height (the em), positive ones the
     // cell height (ascent plus descent), as on the original.
     double em;

@@ -70,6 +70,8 @@ int GetObjectA(HGDIOBJ handle, int size, LPVOID buffer)
         bm.bmPlanes = 1;
         bm.bmBitsPixel = static_cast<WORD>(bitmap->bitsPerPixel());
         bm.bmWidthBytes = bitmap->isMonochrome() ? ((bm.bmWidth + 15) / 16) * 2 : bm.bmWidth * 4;
+        // FIXME: DIB sections do not report their bits here; callers keep the
+        // pointer CreateDIBSection gave them.
         bm.bmBits = nullptr;
         return copyOut(bm);
     }

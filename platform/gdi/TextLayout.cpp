@@ -216,6 +216,7 @@ void TextLayout::applyEllipsis(Line& line, int width) const
 
 int TextLayout::draw(DeviceContext& dc, std::u32string_view text, RECT& rect, UINT format)
 {
+    // FIXME: DT_MODIFYSTRING does not write the shortened text back.
     const FontFace& face = dc.font().face();
     TextLayout layout(face, format);
     const int width = rect.right - rect.left;

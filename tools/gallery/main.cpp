@@ -271,6 +271,25 @@ void ropsPage(const std::string& out)
     DeleteObject(maskBitmap);
     DeleteDC(mono);
     DeleteObject(pattern);
+
+    // Hatched brushes, opaque and transparent, and shapes.
+    const char* hatchNames[] = {"HORIZ", "VERT", "FDIAG", "BDIAG", "CROSS", "DIAGX"};
+    for (int i = 0; i < 6; ++i) {
+        HBRUSH hatch = CreateHatchBrush(i, RGB(0, 0, 160));
+        RECT r{8 + i * 68, 96, 48 + i * 68, 126};
+        SetBkMode(dc, i % 2 ? TRANSPARENT : OPAQUE);
+        SetBkColor(dc, RGB(255, 255, 180));
+        FillRect(dc, &r, hatch);
+        label(dc, r.left, 82, hatchNames[i]);
+        DeleteObject(hatch);
+    }
+    SetBkMode(dc, OPAQUE);
+    HBRUSH red = CreateSolidBrush(RGB(220, 60, 60));
+    HGDIOBJ oldBrush = SelectObject(dc, red);
+    Ellipse(dc, 420, 92, 470, 130);
+    Rectangle(dc, 480, 92, 540, 130);
+    SelectObject(dc, oldBrush);
+    DeleteObject(red);
     c.save(out + "/rops.png");
 }
 
