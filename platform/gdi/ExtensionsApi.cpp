@@ -2,6 +2,7 @@
 #include "platform/gdi/GdiExtensions.h"
 
 #include "platform/gdi/ApiSupport.h"
+#include "platform/gdi/Font.h"
 #include "platform/gdi/Icon.h"
 #include "platform/gdi/PngCodec.h"
 #include "platform/gdi/SystemMetrics.h"
@@ -68,3 +69,22 @@ void LumoSetScreenSize(int width, int height)
 }
 
 
+
+BOOL LumoGetFontBaseUnits(HFONT font, int* width, int* height)
+{
+    if (!width || !height) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (!font)
+        font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+    auto object = objectOrFail<Font>(font, ObjectKind::Font);
+    if (!object)
+        return FALSE;
+    const FontFace& face = object->face();
+    static const char32_t letters[] = U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    const int total = face.textWidth(std::u32string_view(letters, 52));
+    *width = (total / 26 + 1) / 2;
+    *height = face.metrics().height();
+    return TRUE;
+}

@@ -16,3 +16,7 @@ HBITMAP LumoCreateBitmapFromPng(const void* data, std::size_t size);
 BOOL LumoWriteBitmapPng(HBITMAP bitmap, const char* path);
 BOOL LumoWriteDCPng(HDC dc, const char* path);
 void LumoSetScreenSize(int width, int height);
+// The average character size of a font as dialog units count it: the width
+// of the 52 letters averaged and rounded as the original does, and the cell
+// height. A null font means the system font.
+BOOL LumoGetFontBaseUnits(HFONT font, int* width, int* height);

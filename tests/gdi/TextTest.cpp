@@ -4,6 +4,7 @@
 #include "tests/gdi/Snapshot.h"
 
 #include "platform/gdi/FontEngine.h"
+#include "platform/gdi/GdiExtensions.h"
 
 #include <cstring>
 #include <string>
@@ -128,6 +129,20 @@ TEST(GdiFonts, OddHeavyWeightDrawsBold)
     EXPECT_GT(heavy.extent(text).cx, normal.extent(text).cx);
     // Bold strokes put clearly more ink on the page.
     EXPECT_GT(heavy.darkness(), normal.darkness() * 5 / 4);
+}
+
+TEST(GdiFonts, BaseUnitsAverageTheAlphabet)
+{
+    const Font font(-12);
+    TextCanvas c(10, 10, font);
+    int cx = 0, cy = 0;
+    ASSERT_TRUE(LumoGetFontBaseUnits(font.get(), &cx, &cy));
+    const LONG letters = c.extent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz").cx;
+    EXPECT_EQ(cx, (letters / 26 + 1) / 2);
+    EXPECT_EQ(cy, c.metrics().tmHeight);
+    EXPECT_GE(cx, 5);
+    EXPECT_LE(cx, 8);
+    EXPECT_FALSE(LumoGetFontBaseUnits(reinterpret_cast<HFONT>(GetStockObject(WHITE_BRUSH)), &cx, &cy));
 }
 
 TEST(GdiFonts, StockFontsAndFaceNames)
