@@ -338,6 +338,80 @@ void StylePainter::drawHeaderItem(DeviceContext& dc, const RECT& rect, bool pres
     }
 }
 
+void StylePainter::drawProgressBar(DeviceContext& dc, const RECT& rect, int position, int minimum, int maximum,
+                                   bool smooth)
+{
+    RECT r = rect;
+    fill(dc, r, color(COLOR_BTNFACE));
+    drawEdge(dc, r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+    InflateRect(&r, -1, -1);
+    const int width = r.right - r.left;
+    if (width <= 0 || maximum <= minimum)
+        return;
+    const long long span = static_cast<long long>(maximum) - minimum;
+    const long long done = std::clamp<long long>(static_cast<long long>(position) - minimum, 0, span);
+    const int filled = static_cast<int>(done * width / span);
+    const COLORREF bar = color(COLOR_HIGHLIGHT);
+    if (smooth) {
+        fill(dc, {r.left, r.top, r.left + filled, r.bottom}, bar);
+        return;
+    }
+    // Blocks two thirds as wide as the bar is high, two pixels apart; a
+    // block is drawn once the position reaches its start.
+    const int block = std::max<int>(2, (r.bottom - r.top) * 2 / 3);
+    for (int x = r.left; x < r.left + filled; x += block + 2)
+        fill(dc, {x, r.top, std::min<int>(x + block, r.right), r.bottom}, bar);
+}
+
+void StylePainter::drawTrackbarChannel(DeviceContext& dc, const RECT& rect)
+{
+    RECT r = rect;
+    drawEdge(dc, r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    fill(dc, r, color(COLOR_WINDOW));
+}
+
+void StylePainter::drawTrackbarThumb(DeviceContext& dc, const RECT& rect, bool pointed, bool pressed, bool disabled)
+{
+    const int w = rect.right - rect.left;
+    const int h = rect.bottom - rect.top;
+    const COLORREF face = pressed || disabled ? color(COLOR_3DLIGHT) : color(COLOR_BTNFACE);
+    if (!pointed || w < 3) {
+        RECT r = rect;
+        drawEdge(dc, r, EDGE_RAISED, BF_RECT | BF_ADJUST);
+        fill(dc, r, face);
+        return;
+    }
+    // A box over a point of half the width: the box part takes the edge
+    // colours of a raised button, the slopes highlight left and shadow right.
+    const int half = w / 2;
+    const int body = std::max(1, h - half);
+    fill(dc, {rect.left, rect.top, rect.right, rect.top + body}, face);
+    for (int i = 0; i < half; ++i)
+        fill(dc, {rect.left + i + 1, rect.top + body + i, rect.right - i - 1, rect.top + body + i + 1}, face);
+    const COLORREF hi = color(COLOR_BTNHIGHLIGHT), sh = color(COLOR_BTNSHADOW), dk = color(COLOR_3DDKSHADOW);
+    fill(dc, {rect.left, rect.top, rect.right - 1, rect.top + 1}, hi);
+    fill(dc, {rect.left, rect.top, rect.left + 1, rect.top + body}, hi);
+    fill(dc, {rect.right - 1, rect.top, rect.right, rect.top + body}, dk);
+    fill(dc, {rect.right - 2, rect.top + 1, rect.right - 1, rect.top + body}, sh);
+    for (int i = 0; i < half; ++i) {
+        const int y = rect.top + body + i;
+        fill(dc, {rect.left + i, y, rect.left + i + 1, y + 1}, hi);
+        fill(dc, {rect.right - 1 - i, y, rect.right - i, y + 1}, dk);
+        if (rect.right - 2 - i > rect.left + i)
+            fill(dc, {rect.right - 2 - i, y, rect.right - 1 - i, y + 1}, sh);
+    }
+}
+
+void StylePainter::drawTooltipFrame(DeviceContext& dc, const RECT& rect)
+{
+    fill(dc, rect, color(COLOR_INFOBK));
+    const COLORREF c = color(COLOR_INFOTEXT);
+    fill(dc, {rect.left, rect.top, rect.right, rect.top + 1}, c);
+    fill(dc, {rect.left, rect.bottom - 1, rect.right, rect.bottom}, c);
+    fill(dc, {rect.left, rect.top, rect.left + 1, rect.bottom}, c);
+    fill(dc, {rect.right - 1, rect.top, rect.right, rect.bottom}, c);
+}
+
 void StylePainter::drawCaptionButton(DeviceContext& dc, const RECT& rect, CaptionButton button, bool pushed,
                                      bool disabled)
 {

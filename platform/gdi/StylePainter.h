@@ -51,6 +51,16 @@ public:
     virtual void drawSizeGrip(DeviceContext& dc, const RECT& rect);
     virtual void drawHeaderItem(DeviceContext& dc, const RECT& rect, bool pressed);
 
+    // Progress bar: a thin sunken frame and blocks of the highlight colour up
+    // to the position (or one bar when smooth).
+    virtual void drawProgressBar(DeviceContext& dc, const RECT& rect, int position, int minimum, int maximum,
+                                 bool smooth);
+    // Trackbar: the sunken channel and the thumb (pointing down when `pointed`).
+    virtual void drawTrackbarChannel(DeviceContext& dc, const RECT& rect);
+    virtual void drawTrackbarThumb(DeviceContext& dc, const RECT& rect, bool pointed, bool pressed, bool disabled);
+    // Tooltip window: info background in a one-pixel frame.
+    virtual void drawTooltipFrame(DeviceContext& dc, const RECT& rect);
+
     enum class CaptionButton { Close, Minimize, Maximize, Restore, Help };
     virtual void drawCaptionButton(DeviceContext& dc, const RECT& rect, CaptionButton button, bool pushed,
                                    bool disabled);

@@ -144,6 +144,48 @@ TEST(GdiFrameControls, PushedButtonIsSunkenAndRaisedButtonIsRaised)
     EXPECT_EQ(up.at(10, 5), legend('F'));
 }
 
+TEST(GdiControlParts, ProgressBlocksGrowWithThePosition)
+{
+    auto highlightColumns = [](int position, bool smooth) {
+        Canvas c(104, 12, kBack);
+        StylePainter::current().drawProgressBar(*lumo::gdi::DeviceContext::fromHandle(c.dc()), {0, 0, 104, 12},
+                                                position, 0, 100, smooth);
+        int columns = 0;
+        for (int x = 0; x < 104; ++x)
+            columns += c.at(x, 6) == GetSysColor(COLOR_HIGHLIGHT);
+        EXPECT_EQ(c.at(0, 0), GetSysColor(COLOR_BTNSHADOW)); // thin sunken frame
+        EXPECT_EQ(c.at(103, 11), GetSysColor(COLOR_BTNHIGHLIGHT));
+        return columns;
+    };
+    EXPECT_EQ(highlightColumns(0, false), 0);
+    EXPECT_EQ(highlightColumns(50, true), 50);   // 100 pixels inside the frame
+    EXPECT_EQ(highlightColumns(100, true), 100);
+    EXPECT_EQ(highlightColumns(150, true), 100); // clamped
+    const int half = highlightColumns(50, false);
+    EXPECT_GT(half, 30);
+    EXPECT_LT(half, 50); // gaps between blocks
+    EXPECT_GT(highlightColumns(100, false), half);
+}
+
+TEST(GdiControlParts, TrackbarThumbAndTooltipStayInTheirRectangles)
+{
+    Canvas c(30, 30, kBack);
+    auto dc = lumo::gdi::DeviceContext::fromHandle(c.dc());
+    StylePainter::current().drawTrackbarThumb(*dc, {5, 5, 16, 26}, true, false, false);
+    EXPECT_EQ(c.count(kBack, {5, 5, 16, 6}), 0);           // the top row is drawn
+    EXPECT_EQ(c.at(5, 25), kBack);                          // the point leaves the corners
+    EXPECT_NE(c.at(10, 24), kBack);                         // but reaches down the middle
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x)
+            if (x < 5 || x >= 16 || y < 5 || y >= 26) {
+                ASSERT_EQ(c.at(x, y), kBack) << x << "," << y;
+            }
+    Canvas tip(20, 10, kBack);
+    StylePainter::current().drawTooltipFrame(*lumo::gdi::DeviceContext::fromHandle(tip.dc()), {0, 0, 20, 10});
+    EXPECT_EQ(tip.at(0, 0), GetSysColor(COLOR_INFOTEXT));
+    EXPECT_EQ(tip.at(10, 5), GetSysColor(COLOR_INFOBK));
+}
+
 TEST(GdiCaption, ButtonsSitAtTheRightWithTheCloseButtonApart)
 {
     StylePainter& painter = StylePainter::current();
