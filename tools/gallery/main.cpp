@@ -182,6 +182,15 @@ void partsPage(const std::string& out)
     painter.drawHeaderItem(*context, {520, 130, 620, 148}, true);
     RECT focus{420, 160, 520, 180};
     DrawFocusRect(dc, &focus);
+    painter.drawProgressBar(*context, {8, 190, 200, 206}, 45, 0, 100, false);
+    painter.drawProgressBar(*context, {8, 212, 200, 228}, 70, 0, 100, true);
+    painter.drawTrackbarChannel(*context, {220, 200, 330, 204});
+    painter.drawTrackbarThumb(*context, {260, 192, 271, 213}, true, false, false);
+    painter.drawTooltipFrame(*context, {420, 195, 560, 215});
+    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    TextOutA(dc, 424, 198, "C:/videos/holiday.avi", 21);
+    SelectObject(dc, oldFont);
 
     const unsigned buttons = (1u << unsigned(StylePainter::CaptionButton::Close))
                              | (1u << unsigned(StylePainter::CaptionButton::Minimize))
