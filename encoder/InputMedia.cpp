@@ -156,6 +156,16 @@ struct InputMedia::Impl {
                 decoder.nextPts = pts + (step > 0 ? step : 1);
                 ++videoFrames;
             } else {
+                // Audio timestamps that go backwards (streams that stamp
+                // every packet alike, such as RealAudio in RealMedia) give
+                // way to the running sample count.
+                const std::int64_t length = av_rescale_q(frame->nb_samples,
+                                                         AVRational{1, frame->sample_rate > 0 ? frame->sample_rate : 1},
+                                                         decoder.stream->time_base);
+                if (decoder.nextPts != AV_NOPTS_VALUE && pts < decoder.nextPts - length / 2) {
+                    pts = decoder.nextPts;
+                    frame->pts = pts;
+                }
                 decoder.nextPts = pts + av_rescale_q(frame->nb_samples, AVRational{1, frame->sample_rate > 0 ? frame->sample_rate : 1},
                                                      decoder.stream->time_base);
             }

@@ -9,127 +9,11 @@
 #include <memory>
 
 #include "EncoderTestSupport.h"
+#include "FormatTable.h"
 
 using namespace lumotest;
 
 namespace {
-
-struct FormatCase {
-    const char* name;
-    const char* extension;
-    const char* clauses;
-    const char* container;     // ffprobe's format_name
-    const char* videoCodec;
-    const char* videoTag;      // "" when not checked
-    const char* audioCodec;
-    int width;
-    int height;
-    double frameRate;
-    int channels;
-    int sampleRate;
-    const char* displayAspect; // "" when not checked
-    int packSize;              // 0 when not a disc format
-};
-
-const FormatCase cases[] = {
-    {"Avi_DivX_Mp3", "avi",
-     "-oac mp3lame -ovc lavc -lameopts vbr=3:br=128:mode=3 -lavcopts vcodec=mpeg4:vbitrate=1000:vhq:vqmin=1:vqmax=31:autoaspect=1 "
-     "-ffourcc DX50 -of lavf -lavfopts i_certify_that_my_video_stream_does_not_use_b_frames:format=avi -sws 2 "
-     "-af volume=+0db:0:channels=2 -ofps 25.000000",
-     "avi", "mpeg4", "DX50", "mp3", 160, 120, 25, 2, 44100, "4:3", 0},
-    {"Avi_DivX_Ac3", "avi",
-     "-oac lavc -ovc lavc -lavcopts acodec=ac3:abitrate=224:vcodec=mpeg4:vbitrate=2500:vhq:vqmin=1:vqmax=31:autoaspect=1 "
-     "-ffourcc DX50 -of lavf -lavfopts i_certify_that_my_video_stream_does_not_use_b_frames:format=avi -sws 2 "
-     "-af volume=+6db:0:channels=6:lavcresample=44100 -srate 44100 -ofps 30000/1001 -vf scale=320:240,harddup",
-     "avi", "mpeg4", "DX50", "ac3", 320, 240, 30000.0 / 1001, 6, 44100, "4:3", 0},
-    {"Avi_Xvid_Mp3", "avi",
-     "-oac mp3lame -ovc xvid -lameopts vbr=3:br=64:mode=3 -xvidencopts bitrate=384:autoaspect=1 "
-     "-of lavf -lavfopts i_certify_that_my_video_stream_does_not_use_b_frames:format=avi -sws 2 "
-     "-af volume=-15db:0:channels=2 -ofps 15000/1001",
-     "avi", "mpeg4", "XVID", "mp3", 160, 120, 15000.0 / 1001, 2, 44100, "4:3", 0},
-    {"Xvid_Ac3", "avi",
-     "-oac lavc -ovc xvid -lavcopts acodec=ac3:abitrate=128 -xvidencopts bitrate=1000:autoaspect=1 "
-     "-of lavf -lavfopts i_certify_that_my_video_stream_does_not_use_b_frames:format=avi -sws 2 "
-     "-af volume=+0db:0:channels=6:lavcresample=44100 -srate 44100 -ofps 24000/1001",
-     "avi", "mpeg4", "XVID", "ac3", 160, 120, 24000.0 / 1001, 6, 44100, "4:3", 0},
-    {"DivX_Mp3", "avi",
-     "-oac mp3lame -ovc lavc -lameopts vbr=3:br=160:mode=3 -lavcopts vcodec=mpeg4:vbitrate=1500:vhq:vqmin=1:vqmax=31:autoaspect=1 "
-     "-ffourcc DX50 -of lavf -lavfopts i_certify_that_my_video_stream_does_not_use_b_frames:format=avi -sws 2 "
-     "-af volume=+0db:0:channels=2 -ofps 20.000000 -vf scale=-3:240,harddup,expand=352:240",
-     "avi", "mpeg4", "DX50", "mp3", 352, 240, 20, 2, 44100, "", 0},
-    {"Mpeg1", "mpg",
-     "-af volume=+0db:0:channels=2:lavcresample=44100 -srate 44100 -oac lavc -ovc lavc "
-     "-lavcopts vcodec=mpeg1video:keyint=18:vrc_buf_size=327:vrc_minrate=1152:vbitrate=1152:vrc_maxrate=1152:acodec=mp2:abitrate=192:autoaspect=1:aspect=4/3 "
-     "-of lavf -lavfopts format=mpg:i_certify_that_my_video_stream_does_not_use_b_frames -ofps 25.000000 -vf scale=352:288,harddup",
-     "mpeg", "mpeg1video", "", "mp2", 352, 288, 25, 2, 44100, "", 0},
-    {"Mpeg2", "mpg",
-     "-oac lavc -ovc lavc -lavcopts vcodec=mpeg2video:keyint=18:vrc_buf_size=1835:vrc_maxrate=9400:vbitrate=3000:acodec=mp2:abitrate=224:autoaspect=1:aspect=16/9 "
-     "-of lavf -lavfopts format=mpg:i_certify_that_my_video_stream_does_not_use_b_frames "
-     "-af volume=+0db:0:channels=2:lavcresample=44100 -srate 44100 -ofps 30000/1001 -vf scale=720:480,harddup",
-     "mpeg", "mpeg2video", "", "mp2", 720, 480, 30000.0 / 1001, 2, 44100, "16:9", 0},
-    {"Vcd_Pal", "mpg",
-     "-oac lavc -ovc lavc -of mpeg "
-     "-lavcopts vcodec=mpeg1video:keyint=15:vrc_buf_size=327:vrc_minrate=1152:vbitrate=1152:vrc_maxrate=1152:acodec=mp2:abitrate=224:autoaspect=1:aspect=4/3 "
-     "-mpegopts format=xvcd -af volume=+0db:0:channels=2:lavcresample=44100 -srate 44100 -ofps 25.000000 -vf scale=352:288,harddup",
-     "mpeg", "mpeg1video", "", "mp2", 352, 288, 25, 2, 44100, "", 2324},
-    {"Vcd_Ntsc", "mpg",
-     "-oac lavc -ovc lavc -of mpeg "
-     "-lavcopts vcodec=mpeg1video:keyint=18:vrc_buf_size=327:vrc_minrate=512:vbitrate=512:vrc_maxrate=512:acodec=mp2:abitrate=96:autoaspect=1:aspect=4/3 "
-     "-mpegopts format=xvcd -af volume=+0db:0:channels=2:lavcresample=44100 -srate 44100 -ofps 24000/1001 -vf scale=352:240,harddup",
-     "mpeg", "mpeg1video", "", "mp2", 352, 240, 24000.0 / 1001, 2, 44100, "", 2324},
-    {"Svcd_Pal", "mpg",
-     "-oac lavc -ovc lavc -of mpeg "
-     "-lavcopts vcodec=mpeg2video:keyint=15:vrc_buf_size=917:vrc_minrate=600:vrc_maxrate=2050:vbitrate=1600:acodec=mp2:abitrate=224:autoaspect=1:aspect=16/9 "
-     "-mpegopts format=xsvcd -af volume=-6db:0:channels=2:lavcresample=44100 -srate 44100 -ofps 25.000000 "
-     "-vf scale=-3:576,harddup,expand=480:576",
-     "mpeg", "mpeg2video", "", "mp2", 480, 576, 25, 2, 44100, "16:9", 2324},
-    {"Svcd_Ntsc", "mpg",
-     "-oac lavc -ovc lavc -of mpeg "
-     "-lavcopts vcodec=mpeg2video:keyint=18:vrc_buf_size=917:vrc_minrate=600:vrc_maxrate=1650:vbitrate=800:acodec=mp2:abitrate=128:autoaspect=1:aspect=4/3 "
-     "-mpegopts format=xsvcd -af volume=+0db:0:channels=2:lavcresample=44100 -srate 44100 -ofps 30000/1001 -vf scale=480:480,harddup",
-     "mpeg", "mpeg2video", "", "mp2", 480, 480, 30000.0 / 1001, 2, 44100, "4:3", 2324},
-    {"Dvd_Ntsc_Ac3", "vob",
-     "-oac lavc -ovc lavc -of mpeg "
-     "-lavcopts vcodec=mpeg2video:keyint=18:vrc_buf_size=1835:vrc_maxrate=9400:vbitrate=5000:acodec=ac3:abitrate=224:autoaspect=1:aspect=16/9 "
-     "-mpegopts format=dvd -af volume=+0db:0:lavcresample=48000 -srate 48000 -ofps 30000/1001 "
-     "-vf scale=720:-3,harddup,expand=720:480",
-     "mpeg", "mpeg2video", "", "ac3", 720, 480, 30000.0 / 1001, 2, 48000, "16:9", 2048},
-    {"Dvd_Pal_Mp2", "vob",
-     "-oac lavc -ovc lavc -of mpeg "
-     "-lavcopts vcodec=mpeg2video:keyint=15:vrc_buf_size=1835:vrc_maxrate=9400:vbitrate=800:acodec=mp2:abitrate=112:autoaspect=1:aspect=4/3 "
-     "-mpegopts format=dvd -af volume=+0db:0:lavcresample=48000 -srate 48000 -ofps 25.000000 -vf scale=720:576,harddup",
-     "mpeg", "mpeg2video", "", "mp2", 720, 576, 25, 2, 48000, "4:3", 2048},
-    {"Wmv_Wmav2", "wmv",
-     "-oac lavc -ovc lavc -lavcopts vcodec=wmv2:acodec=wmav2:vqscale=16:abitrate=128:autoaspect=1 "
-     "-of lavf -lavfopts i_certify_that_my_video_stream_does_not_use_b_frames:format=wmv -sws 2 "
-     "-af volume=+0db:0:channels=2 -srate 44100 -ofps 1000.000000",
-     "asf", "wmv2", "WMV2", "wmav2", 160, 120, 25, 2, 44100, "4:3", 0},
-    {"Wmv_Wmav1", "wmv",
-     "-oac lavc -ovc lavc -lavcopts vcodec=wmv2:acodec=wmav1:vqscale=29:abitrate=64:autoaspect=1 "
-     "-of lavf -lavfopts i_certify_that_my_video_stream_does_not_use_b_frames:format=wmv -sws 2 "
-     "-af volume=+0db:0:channels=2 -srate 44100 -ofps 1000.000000 -vf scale=320:240,harddup",
-     "asf", "wmv2", "WMV2", "wmav1", 320, 240, 25, 2, 44100, "4:3", 0},
-    {"Asf_Msmpeg4", "asf",
-     "-oac lavc -ovc lavc -lavcopts vcodec=msmpeg4:acodec=wmav1:vqscale=26:abitrate=64:autoaspect=1 "
-     "-of lavf -lavfopts i_certify_that_my_video_stream_does_not_use_b_frames:format=asf -sws 2 "
-     "-af volume=+0db:0:channels=2 -srate 44100 -ofps 1000.000000",
-     "asf", "msmpeg4v3", "MP43", "wmav1", 160, 120, 25, 2, 44100, "4:3", 0},
-    {"Asf_Msmpeg4v2", "asf",
-     "-oac lavc -ovc lavc -lavcopts vcodec=msmpeg4v2:acodec=wmav2:vqscale=9:abitrate=224:autoaspect=1 "
-     "-of lavf -lavfopts i_certify_that_my_video_stream_does_not_use_b_frames:format=asf -sws 2 "
-     "-af volume=+0db:0:channels=2 -srate 44100 -ofps 1000.000000",
-     "asf", "msmpeg4v2", "MP42", "wmav2", 160, 120, 25, 2, 44100, "4:3", 0},
-    {"Asf_Wmv2", "asf",
-     "-oac lavc -ovc lavc -lavcopts vcodec=wmv2:acodec=wmav2:vqscale=11:abitrate=192:autoaspect=1 "
-     "-of lavf -lavfopts i_certify_that_my_video_stream_does_not_use_b_frames:format=asf -sws 2 "
-     "-af volume=+20db:0:channels=2 -srate 44100 -ofps 1000.000000",
-     "asf", "wmv2", "WMV2", "wmav2", 160, 120, 25, 2, 44100, "4:3", 0},
-};
-
-void PrintTo(const FormatCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class FormatsTest : public ::testing::TestWithParam<FormatCase> {
 protected:
@@ -162,38 +46,7 @@ TEST_P(FormatsTest, ConvertsWithTheConverterClauses)
     ASSERT_EQ(result.exitCode, 0) << result.err;
     ASSERT_TRUE(fileExists(output));
 
-    const ProbeInfo info = probe(output);
-    ASSERT_TRUE(info.ok) << "ffprobe cannot read " << output;
-    EXPECT_EQ(info.format.at("format_name"), c.container);
-    ASSERT_EQ(info.count("video"), 1);
-    ASSERT_EQ(info.count("audio"), 1);
-    const auto video = info.stream("video");
-    const auto audio = info.stream("audio");
-    EXPECT_EQ(video.at("codec_name"), c.videoCodec);
-    if (*c.videoTag) {
-        EXPECT_EQ(video.at("codec_tag_string"), c.videoTag);
-    }
-    EXPECT_EQ(number(video, "width"), c.width);
-    EXPECT_EQ(number(video, "height"), c.height);
-    EXPECT_NEAR(rateOf(video.at("r_frame_rate")), c.frameRate, 0.01);
-    if (*c.displayAspect) {
-        EXPECT_EQ(video.at("display_aspect_ratio"), c.displayAspect);
-    }
-    EXPECT_EQ(audio.at("codec_name"), c.audioCodec);
-    EXPECT_EQ(number(audio, "channels"), c.channels);
-    EXPECT_EQ(number(audio, "sample_rate"), c.sampleRate);
-    EXPECT_NEAR(number(info.format, "duration"), 3.0, 0.35);
-    if (number(video, "duration") > 0) {
-        EXPECT_NEAR(number(video, "duration"), 3.0, 0.35);
-    }
-    if (number(audio, "duration") > 0) {
-        EXPECT_NEAR(number(audio, "duration"), 3.0, 0.35);
-    }
-
-    // Every frame of the video decodes.
-    const RunResult decode = run({"ffmpeg", "-v", "error", "-nostdin", "-i", output, "-f", "null", "-"}, 60);
-    EXPECT_EQ(decode.exitCode, 0);
-    EXPECT_EQ(decode.err, "") << "decoding " << output;
+    expectOutputMatches(c, output, SourceFacts{});
 
     if (c.packSize) {
         // Whole sectors, each one a pack: pack start code at every sector.
@@ -241,7 +94,7 @@ TEST_P(FormatsTest, ConvertsWithTheConverterClauses)
         EXPECT_EQ(name.find(".lumoenc-part"), std::string::npos) << name;
 }
 
-INSTANTIATE_TEST_SUITE_P(TenFormats, FormatsTest, ::testing::ValuesIn(cases),
+INSTANTIATE_TEST_SUITE_P(TenFormats, FormatsTest, ::testing::ValuesIn(formatCases()),
                          [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
