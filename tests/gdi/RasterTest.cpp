@@ -595,6 +595,14 @@ TEST(GdiState, ForeignAndStaleHandlesAreRefused)
     HDC dc = CreateCompatibleDC(nullptr);
     DeleteDC(dc);
     EXPECT_EQ(SetTextColor(dc, kRed), CLR_INVALID);
+    // A slot used again gets a new generation, so the old handle stays dead.
+    HBRUSH first = CreateSolidBrush(kRed);
+    DeleteObject(first);
+    HBRUSH second = CreateSolidBrush(kBlue);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(GetObjectType(first), 0u);
+    EXPECT_EQ(GetObjectType(second), static_cast<DWORD>(OBJ_BRUSH));
+    DeleteObject(second);
     // A pen handle is not a brush.
     Canvas c(2, 2);
     HPEN pen = CreatePen(PS_SOLID, 1, kRed);
