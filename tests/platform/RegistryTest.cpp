@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/Registry.h"
+#include "platform/shell/Shell.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -123,4 +124,29 @@ TEST_F(Registry, AStrayHalfWrittenFileBesideTheStoreChangesNothing)
     LONG size = sizeof text;
     ASSERT_EQ(RegQueryValueA(HKEY_CURRENT_USER, "A", text, &size), ERROR_SUCCESS);
     EXPECT_STREQ(text, "kept");
+}
+
+TEST_F(Registry, TheRegistrationToolRegistersAControlFoundInTheCurrentFolder)
+{
+    auto run = [](const char* parameters) {
+        SHELLEXECUTEINFOA info {};
+        info.cbSize = sizeof info;
+        info.fMask = SEE_MASK_NOCLOSEPROCESS;
+        info.lpFile = "regsvr32.exe";
+        info.lpParameters = parameters;
+        info.lpDirectory = LUMO_TEST_MODULE_DIR;
+        if (!ShellExecuteExA(&info))
+            return DWORD {999};
+        WaitForSingleObject(info.hProcess, INFINITE);
+        DWORD code = 0;
+        GetExitCodeProcess(info.hProcess, &code);
+        CloseHandle(info.hProcess);
+        return code;
+    };
+    EXPECT_EQ(run("NoSuchControl.ocx /s"), 3u);
+    ASSERT_EQ(run("TestControl.ocx /s"), 0u);
+    char text[32];
+    LONG size = sizeof text;
+    ASSERT_EQ(RegQueryValueA(HKEY_CURRENT_USER, "Software\\Lumo\\TestControl", text, &size), ERROR_SUCCESS);
+    EXPECT_STREQ(text, "Registered");
 }

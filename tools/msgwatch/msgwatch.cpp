@@ -21,6 +21,9 @@ struct Options {
 
 Options options;
 long progressCount = 0;
+// Messages of the window's own making come before its handle is printed;
+// only what arrives afterwards is watched.
+bool watching = false;
 
 LRESULT watch(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -39,6 +42,8 @@ LRESULT watch(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
+    if (!watching)
+        return DefWindowProcA(window, message, wParam, lParam);
     std::printf("0x%04x %lu %ld\n", message, static_cast<unsigned long>(wParam), static_cast<long>(lParam));
     std::fflush(stdout);
     if (message == WM_CLOSE) {
@@ -86,6 +91,7 @@ int main(int argc, char** argv)
     }
     std::printf("%d\n", static_cast<int>(static_cast<std::int32_t>(HandleToWindowNumber(window))));
     std::fflush(stdout);
+    watching = true;
     if (options.exitAfterMs > 0)
         SetTimer(window, ExitTimer, static_cast<UINT>(options.exitAfterMs), nullptr);
     MSG msg;
