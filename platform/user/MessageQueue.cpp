@@ -1,6 +1,7 @@
 #include "platform/user/MessageQueue.h"
 
 #include "platform/kernel/Kernel.h"
+#include "platform/user/InputRouter.h"
 #include "platform/user/Window.h"
 
 #include <algorithm>
@@ -221,9 +222,31 @@ bool MessageQueue::takeTimer(MSG& msg, HWND filter, UINT filterMin, UINT filterM
     return false;
 }
 
+void MessageQueue::resolveInput()
+{
+    // Raw input gets its window only once everything before it is taken,
+    // so capture and focus are those the earlier messages left behind.
+    for (;;) {
+        MSG raw;
+        {
+            std::lock_guard lock(mutex_);
+            if (input_.empty() || !InputRouter::isRaw(input_.front()))
+                return;
+            raw = input_.front();
+            input_.pop_front();
+        }
+        if (InputRouter::instance().resolve(raw)) {
+            std::lock_guard lock(mutex_);
+            input_.push_front(raw);
+            return;
+        }
+    }
+}
+
 bool MessageQueue::take(MSG& msg, HWND filter, UINT filterMin, UINT filterMax, bool remove)
 {
     bool found = false;
+    resolveInput();
     {
         std::lock_guard lock(mutex_);
         found = takeFrom(posted_, msg, filter, filterMin, filterMax, remove) ||

@@ -93,6 +93,7 @@ private:
     static bool matches(const MSG& msg, HWND filter, UINT filterMin, UINT filterMax);
     static bool takeFrom(std::deque<MSG>& messages, MSG& msg, HWND filter, UINT filterMin,
                          UINT filterMax, bool remove);
+    void resolveInput();
     bool takeTimer(MSG& msg, HWND filter, UINT filterMin, UINT filterMax, bool remove);
     void stamp(MSG& msg) const;
 

@@ -10,7 +10,7 @@ namespace lumo {
 
 namespace {
 
-std::string lower(const char* s)
+std::string lowerCase(const char* s)
 {
     std::string out = s ? s : "";
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -78,6 +78,14 @@ HWND WindowTable::insert(const std::shared_ptr<Window>& window)
             continue;
         window->handle = WindowNumberToHandle(number);
         windows_[number] = window;
+        if (!window->parent && !window->messageOnly) {
+            // New windows start at the top of their band.
+            auto it = zOrder_.begin();
+            if (!(window->exStyle & WS_EX_TOPMOST))
+                while (it != zOrder_.end() && isTopmost(*it))
+                    ++it;
+            zOrder_.insert(it, window->handle);
+        }
         return window->handle;
     }
     return nullptr;
@@ -87,6 +95,58 @@ void WindowTable::erase(HWND window)
 {
     std::lock_guard lock(mutex_);
     windows_.erase(HandleToWindowNumber(window));
+    zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), window), zOrder_.end());
+}
+
+bool WindowTable::isTopmost(HWND handle) const
+{
+    auto it = windows_.find(HandleToWindowNumber(handle));
+    return it != windows_.end() && (it->second->exStyle & WS_EX_TOPMOST);
+}
+
+std::vector<HWND> WindowTable::zOrder() const
+{
+    std::lock_guard lock(mutex_);
+    return zOrder_;
+}
+
+void WindowTable::raise(HWND window)
+{
+    std::lock_guard lock(mutex_);
+    auto found = std::find(zOrder_.begin(), zOrder_.end(), window);
+    if (found == zOrder_.end())
+        return;
+    zOrder_.erase(found);
+    auto it = zOrder_.begin();
+    if (!isTopmost(window))
+        while (it != zOrder_.end() && isTopmost(*it))
+            ++it;
+    zOrder_.insert(it, window);
+}
+
+void WindowTable::lower(HWND window)
+{
+    std::lock_guard lock(mutex_);
+    auto found = std::find(zOrder_.begin(), zOrder_.end(), window);
+    if (found == zOrder_.end())
+        return;
+    zOrder_.erase(found);
+    auto it = zOrder_.end();
+    if (isTopmost(window))
+        while (it != zOrder_.begin() && !isTopmost(*(it - 1)))
+            --it;
+    zOrder_.insert(it, window);
+}
+
+void WindowTable::placeBelow(HWND window, HWND above)
+{
+    std::lock_guard lock(mutex_);
+    auto found = std::find(zOrder_.begin(), zOrder_.end(), window);
+    if (found == zOrder_.end() || window == above)
+        return;
+    zOrder_.erase(found);
+    auto it = std::find(zOrder_.begin(), zOrder_.end(), above);
+    zOrder_.insert(it == zOrder_.end() ? it : it + 1, window);
 }
 
 std::vector<std::shared_ptr<Window>> WindowTable::all() const
@@ -105,7 +165,7 @@ ATOM WindowTable::registerClass(const WNDCLASSEXA& info, bool systemControl)
         return 0;
     }
     std::lock_guard lock(mutex_);
-    const std::string key = lower(info.lpszClassName);
+    const std::string key = lowerCase(info.lpszClassName);
     if (classes_.count(key)) {
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
@@ -131,7 +191,7 @@ bool WindowTable::unregisterClass(LPCSTR name)
             }
         return false;
     }
-    return classes_.erase(lower(name)) != 0;
+    return classes_.erase(lowerCase(name)) != 0;
 }
 
 std::shared_ptr<WindowClass> WindowTable::findClass(LPCSTR name) const
@@ -146,7 +206,7 @@ std::shared_ptr<WindowClass> WindowTable::findClass(LPCSTR name) const
                 return cls;
         return nullptr;
     }
-    auto it = classes_.find(lower(name));
+    auto it = classes_.find(lowerCase(name));
     return it == classes_.end() ? nullptr : it->second;
 }
 

@@ -45,6 +45,11 @@ public:
     // in screen coordinates for top-level windows.
     RECT rect {};
     std::vector<HWND> children; // top of the z-order first
+    // The client area within the window rectangle (relative to its top-left
+    // corner), as WM_NCCALCSIZE last said.
+    RECT client {};
+    // The window rectangle to come back to after minimising.
+    RECT restoreRect {};
     std::shared_ptr<MessageQueue> queue;
     DWORD threadId = 0;
     bool destroying = false;
@@ -56,6 +61,14 @@ public:
 
 class WindowTable {
 public:
+    // Top-level windows, top of the z-order first; topmost ones lead.
+    std::vector<HWND> zOrder() const;
+    // Puts a top-level window at the top (or bottom) of its band.
+    void raise(HWND window);
+    void lower(HWND window);
+    // Places a top-level window just below another.
+    void placeBelow(HWND window, HWND above);
+
     static WindowTable& instance();
 
     std::shared_ptr<Window> find(HWND window) const;
@@ -74,12 +87,14 @@ public:
     std::shared_ptr<WindowClass> findClass(LPCSTR name) const;
 
 private:
+    bool isTopmost(HWND window) const; // with the mutex held
     static constexpr std::uint32_t SlotBits = 10;
     static constexpr std::uint32_t SlotCount = (1u << SlotBits) - 1; // the top slot is never used
 
     mutable std::mutex mutex_;
     std::unordered_map<std::uint32_t, std::shared_ptr<Window>> windows_;
     std::uint32_t nextSlot_ = 1;
+    std::vector<HWND> zOrder_;
     std::map<std::string, std::shared_ptr<WindowClass>> classes_; // by lower-case name
     ATOM nextAtom_ = 0xC000;
 };
@@ -93,12 +108,21 @@ using DefaultProcedureExtension = bool (*)(HWND, UINT, WPARAM, LPARAM, LRESULT*)
 void setDefaultProcedureExtension(DefaultProcedureExtension extension);
 DefaultProcedureExtension defaultProcedureExtension();
 
-// The display layer hears of windows being made and destroyed.
+// The display layer hears of windows being made, changed and destroyed,
+// and of the few things only a display can do.
 class WindowObserver {
 public:
     virtual ~WindowObserver() = default;
     virtual void windowCreated(Window&) {}
     virtual void windowDestroyed(Window&) {}
+    // Position, size, frame, visibility, z-order or minimised state changed;
+    // `oldRect` is the window rectangle before (in the parent's client
+    // coordinates for children), `wasVisible` whether it showed before.
+    virtual void windowChanged(Window&, const RECT& oldRect, bool wasVisible) { (void)oldRect, (void)wasVisible; }
+    virtual void windowTextChanged(Window&) {}
+    virtual void cursorChanged(HCURSOR) {}
+    virtual void cursorMoved(POINT) {}
+    virtual void beep(UINT) {}
 };
 void setWindowObserver(WindowObserver* observer);
 WindowObserver* windowObserver();

@@ -1,10 +1,12 @@
 // Window classes, window creation and destruction, window data and the
 // default window procedure (the part that needs no display).
 #include "platform/kernel/Kernel.h"
+#include "platform/user/InputRouter.h"
 #include "platform/user/MessageChannel.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/User.h"
 #include "platform/user/Window.h"
+#include "platform/user/WindowGeometry.h"
 
 #include <algorithm>
 #include <cstring>
@@ -56,6 +58,99 @@ LONG_PTR* extraSlot(Window& window, int index)
     if (index < 0 || static_cast<std::size_t>(index) + sizeof(LONG_PTR) > window.extra.size())
         return nullptr;
     return reinterpret_cast<LONG_PTR*>(window.extra.data() + index);
+}
+
+LRESULT onWindowPosChanged(Window& window, const WINDOWPOS& pos)
+{
+    const RECT& c = window.client;
+    if (!(pos.flags & SWP_NOSIZE) && !(window.style & WS_MINIMIZE))
+        window.call(WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.right - c.left, c.bottom - c.top));
+    if (!(pos.flags & SWP_NOMOVE))
+        window.call(WM_MOVE, 0, MAKELPARAM(window.rect.left + c.left, window.rect.top + c.top));
+    return 0;
+}
+
+LRESULT onSetCursor(Window& window, HWND target, LPARAM lParam)
+{
+    // The parent may decide first, as on the original.
+    if (window.parent && SendMessageA(window.parent, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), lParam))
+        return TRUE;
+    const auto area = static_cast<SHORT>(LOWORD(lParam));
+    if (area == HTCLIENT && window.windowClass->info.hCursor) {
+        SetCursor(window.windowClass->info.hCursor);
+        return TRUE;
+    }
+    if (area != HTCLIENT && !window.parent)
+        SetCursor(lumo::InputRouter::instance().arrowCursor());
+    return FALSE;
+}
+
+LRESULT onMouseActivate(Window& window, WPARAM wParam, LPARAM lParam)
+{
+    if (window.parent)
+        if (const LRESULT how = SendMessageA(window.parent, WM_MOUSEACTIVATE, wParam, lParam))
+            return how;
+    return MA_ACTIVATE;
+}
+
+LRESULT onSysCommand(Window& window, WPARAM command)
+{
+    switch (command & 0xFFF0) {
+    case SC_CLOSE: return SendMessageA(window.handle, WM_CLOSE, 0, 0);
+    case SC_MINIMIZE: ShowWindow(window.handle, SW_MINIMIZE); return 0;
+    case SC_RESTORE: ShowWindow(window.handle, SW_RESTORE); return 0;
+    // FIXME: the system menu (SC_KEYMENU, SC_MOUSEMENU) waits for popup menus.
+    default: return 0;
+    }
+}
+
+LRESULT onSysKeyDown(Window& window, WPARAM key, LPARAM lParam)
+{
+    const bool alt = (lParam & (1 << 29)) != 0;
+    if (alt && key == VK_F4) {
+        auto root = lumo::WindowGeometry::root(WindowTable::instance().find(window.handle));
+        if (root)
+            PostMessageA(root->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+    return 0;
+}
+
+LRESULT onSysChar(Window& window, WPARAM character, LPARAM lParam)
+{
+    if (character == ' ' && (lParam & (1 << 29)))
+        SendMessageA(window.handle, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+    return 0;
+}
+
+// The part of the default window procedure that needs no display; the
+// display layer's extension handles frames, painting and cursors first.
+LRESULT defaultWindowBehaviour(Window& window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_NCCALCSIZE: return 0; // no frame: the client area is the window
+    case WM_NCHITTEST: return HTCLIENT;
+    case WM_NCACTIVATE: return TRUE;
+    case WM_WINDOWPOSCHANGED: return onWindowPosChanged(window, *reinterpret_cast<const WINDOWPOS*>(lParam));
+    case WM_SETCURSOR: return onSetCursor(window, reinterpret_cast<HWND>(wParam), lParam);
+    case WM_MOUSEACTIVATE: return onMouseActivate(window, wParam, lParam);
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam))
+            SetFocus(window.handle);
+        return 0;
+    case WM_CANCELMODE:
+        if (GetCapture() == window.handle)
+            ReleaseCapture();
+        return 0;
+    case WM_MOUSEWHEEL:
+        // Children pass the wheel on to their parent.
+        return window.parent ? SendMessageA(window.parent, message, wParam, lParam) : 0;
+    case WM_SYSCOMMAND: return onSysCommand(window, wParam);
+    case WM_SYSKEYDOWN: return onSysKeyDown(window, wParam, lParam);
+    case WM_SYSCHAR: return onSysChar(window, wParam, lParam);
+    case WM_QUERYOPEN: return TRUE;
+    case WM_PAINT: return 0;
+    default: return 0;
+    }
 }
 
 } // namespace
@@ -125,6 +220,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     auto window = std::make_shared<Window>();
     window->windowClass = cls;
     window->proc = cls->info.lpfnWndProc;
+    // The window is made hidden and shown once WM_CREATE has run.
+    const bool showAfterCreate = (style & WS_VISIBLE) != 0;
+    style &= ~static_cast<DWORD>(WS_VISIBLE);
     window->style = style;
     window->exStyle = static_cast<DWORD>(exStyle);
     window->instance = instance;
@@ -154,6 +252,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         height = 480;
     }
     window->rect = RECT {x, y, x + width, y + height};
+    window->client = RECT {0, 0, width, height};
+    window->restoreRect = window->rect;
     window->queue = lumo::MessageQueue::current();
     window->threadId = window->queue->threadId();
 
@@ -171,11 +271,26 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 
     CREATESTRUCTA create {param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style), windowName,
                           className, static_cast<DWORD>(exStyle)};
-    if (!window->call(WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create)) ||
-        window->call(WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+    if (!window->call(WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create))) {
         destroyTree(window);
         return nullptr;
     }
+    // Message-only windows have no place on a screen, hence no geometry messages.
+    if (!window->messageOnly)
+        lumo::WindowGeometry::recalcClient(*window);
+    if (window->call(WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+        destroyTree(window);
+        return nullptr;
+    }
+    if (window->destroying)
+        return nullptr;
+    if (window->messageOnly)
+        return window->handle;
+    const RECT& c = window->client;
+    window->call(WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.right - c.left, c.bottom - c.top));
+    window->call(WM_MOVE, 0, MAKELPARAM(window->rect.left + c.left, window->rect.top + c.top));
+    if (showAfterCreate && !window->destroying)
+        ShowWindow(window->handle, SW_SHOW);
     return window->handle;
 }
 
@@ -192,6 +307,14 @@ BOOL DestroyWindow(HWND handle)
     for (const auto& other : WindowTable::instance().all())
         if (other->owner == handle && !other->destroying)
             DestroyWindow(other->handle);
+    if (window->destroying)
+        return TRUE;
+    // A visible window is hidden first, so its parent's area repaints and
+    // activation and focus move on before it hears WM_DESTROY.
+    if (window->style & WS_VISIBLE)
+        SetWindowPos(handle, nullptr, 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    lumo::InputRouter::instance().windowDestroyed(handle);
     destroyTree(window);
     return TRUE;
 }
@@ -227,6 +350,8 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_SETTEXT:
         window->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        if (auto* observer = lumo::windowObserver())
+            observer->windowTextChanged(*window);
         return TRUE;
     case WM_GETTEXT: {
         if (wParam == 0 || !lParam)
@@ -242,7 +367,7 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         DestroyWindow(handle);
         return 0;
     default:
-        return 0;
+        return defaultWindowBehaviour(*window, message, wParam, lParam);
     }
 }
 

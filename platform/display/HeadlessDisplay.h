@@ -1,0 +1,45 @@
+// The display for tests: a screen in memory. It shows the same pixels as
+// the X11 display, takes synthetic mouse and keyboard input, and writes
+// PNG snapshots of a window or the whole screen.
+#pragma once
+
+#include "platform/display/DisplayDriver.h"
+
+#include <map>
+
+namespace lumo::display {
+
+class HeadlessDisplay final : public DisplayDriver {
+public:
+    // LUMO_SCREEN=WIDTHxHEIGHT sets the screen size; 1024 x 768 otherwise.
+    HeadlessDisplay();
+    explicit HeadlessDisplay(SIZE screen) : screen_(screen) {}
+
+    const char* name() const override { return "headless"; }
+    SIZE screenSize() const override { return screen_; }
+    std::shared_ptr<gdi::Surface> createSurface(HWND window, SIZE size) override;
+    void showWindow(HWND window, const RECT& rect, DWORD style, DWORD exStyle) override;
+    void hideWindow(HWND window, bool minimized) override;
+    void moveWindow(HWND, const RECT&) override {}
+    void restack(const std::vector<HWND>&) override {}
+    void setTitle(HWND, const std::string&) override {}
+    void destroyWindow(HWND window) override;
+    void present(HWND, const RECT&) override { ++presents_; }
+    void setCursor(HCURSOR cursor) override { cursor_ = cursor; }
+    void warpPointer(POINT) override {}
+    void beep() override { ++beeps_; }
+
+    HCURSOR cursor() const { return cursor_; }
+    int beeps() const { return beeps_; }
+    long presents() const { return presents_; }
+    bool isMinimized(HWND window) const;
+
+private:
+    SIZE screen_ {1024, 768};
+    HCURSOR cursor_ = nullptr;
+    int beeps_ = 0;
+    long presents_ = 0;
+    std::map<HWND, bool> minimized_;
+};
+
+} // namespace lumo::display
