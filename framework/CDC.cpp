@@ -90,14 +90,34 @@ BOOL CDC::RestoreDC(int saved)
     return ::RestoreDC(m_hDC, saved);
 }
 
+CPen* CDC::SelectObject(CPen* pen)
+{
+    return CPen::FromHandle(static_cast<HPEN>(::SelectObject(m_hDC, pen ? pen->m_hObject : nullptr)));
+}
+
+CBrush* CDC::SelectObject(CBrush* brush)
+{
+    return CBrush::FromHandle(static_cast<HBRUSH>(::SelectObject(m_hDC, brush ? brush->m_hObject : nullptr)));
+}
+
+CFont* CDC::SelectObject(CFont* font)
+{
+    return CFont::FromHandle(static_cast<HFONT>(::SelectObject(m_hDC, font ? font->m_hObject : nullptr)));
+}
+
+CBitmap* CDC::SelectObject(CBitmap* bitmap)
+{
+    return CBitmap::FromHandle(static_cast<HBITMAP>(::SelectObject(m_hDC, bitmap ? bitmap->m_hObject : nullptr)));
+}
+
 HGDIOBJ CDC::SelectObject(HGDIOBJ object)
 {
     return ::SelectObject(m_hDC, object);
 }
 
-HGDIOBJ CDC::SelectStockObject(int index)
+CGdiObject* CDC::SelectStockObject(int index)
 {
-    return ::SelectObject(m_hDC, GetStockObject(index));
+    return CGdiObject::FromHandle(::SelectObject(m_hDC, GetStockObject(index)));
 }
 
 COLORREF CDC::SetTextColor(COLORREF color)
@@ -174,4 +194,66 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int sx, int s
 BOOL CDC::DrawIcon(int x, int y, HICON icon)
 {
     return ::DrawIcon(m_hDC, x, y, icon);
+}
+
+BOOL CDC::GetTextMetrics(TEXTMETRICA* metrics) const
+{
+    return ::GetTextMetricsA(m_hDC, metrics);
+}
+
+void CDC::FrameRect(LPCRECT rect, CBrush* brush)
+{
+    ::FrameRect(m_hDC, rect, brush ? static_cast<HBRUSH>(*brush) : nullptr);
+}
+
+void CDC::DrawFocusRect(LPCRECT rect)
+{
+    ::DrawFocusRect(m_hDC, rect);
+}
+
+BOOL CDC::DrawEdge(LPRECT rect, UINT edge, UINT flags)
+{
+    return ::DrawEdge(m_hDC, rect, edge, flags);
+}
+
+void CDC::Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight)
+{
+    const CRect r(rect);
+    FillSolidRect(CRect(r.left, r.top, r.right - 1, r.top + 1), topLeft);
+    FillSolidRect(CRect(r.left, r.top, r.left + 1, r.bottom - 1), topLeft);
+    FillSolidRect(CRect(r.right - 1, r.top, r.right, r.bottom), bottomRight);
+    FillSolidRect(CRect(r.left, r.bottom - 1, r.right, r.bottom), bottomRight);
+}
+
+BOOL CDC::Rectangle(LPCRECT rect)
+{
+    return rect && ::Rectangle(m_hDC, rect->left, rect->top, rect->right, rect->bottom);
+}
+
+CPoint CDC::MoveTo(int x, int y)
+{
+    POINT previous {0, 0};
+    ::MoveToEx(m_hDC, x, y, &previous);
+    return CPoint(previous);
+}
+
+BOOL CDC::LineTo(int x, int y)
+{
+    return ::LineTo(m_hDC, x, y);
+}
+
+BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop)
+{
+    return ::PatBlt(m_hDC, x, y, width, height, rop);
+}
+
+BOOL CDC::DrawState(CPoint at, CSize size, HICON icon, UINT flags, HBRUSH brush)
+{
+    return ::DrawStateA(m_hDC, brush, nullptr, reinterpret_cast<LPARAM>(icon), 0, at.x, at.y, size.cx, size.cy,
+                        (flags & ~0x000Fu) | DST_ICON);
+}
+
+int CDC::GetClipBox(LPRECT rect) const
+{
+    return ::GetClipBox(m_hDC, rect);
 }

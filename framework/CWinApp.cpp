@@ -174,6 +174,7 @@ BOOL CWinApp::OnIdle(LONG)
     // Only the outermost loop idles, so no handler still holds a temporary.
     CWnd::DeleteTempMap();
     CDC::DeleteTempMap();
+    CGdiObject::DeleteTempMap();
     return FALSE;
 }
 
