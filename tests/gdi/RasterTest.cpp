@@ -543,6 +543,29 @@ TEST(GdiState, ABitmapSitsInOneMemoryContextAtATime)
     EXPECT_TRUE(DeleteObject(bitmap));
 }
 
+TEST(GdiState, RestoringAStateGivesBackItsBitmap)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HDC other = CreateCompatibleDC(nullptr);
+    HBITMAP a = CreateBitmap(2, 2, 1, 32, nullptr);
+    HBITMAP b = CreateBitmap(3, 3, 1, 32, nullptr);
+    HGDIOBJ original = SelectObject(dc, a);
+    const int level = SaveDC(dc);
+    SelectObject(dc, b);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 3);
+    ASSERT_TRUE(RestoreDC(dc, level));
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_BITMAP), a);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 2);
+    // b is free again, a is still taken.
+    EXPECT_NE(SelectObject(other, b), nullptr);
+    EXPECT_EQ(SelectObject(other, a), nullptr);
+    SelectObject(dc, original);
+    DeleteDC(other);
+    DeleteDC(dc);
+    DeleteObject(a);
+    DeleteObject(b);
+}
+
 TEST(GdiState, CompatibleBitmapOfAFreshMemoryContextIsMonochrome)
 {
     HDC memory = CreateCompatibleDC(nullptr);

@@ -374,6 +374,28 @@ TEST(GdiDrawText, TextStaysInsideTheRectangleUnlessNoClip)
     EXPECT_GT(free.ink().right, 30);
 }
 
+TEST(GdiDrawText, ClippingToTheRectangleKeepsTheContextsOwnClip)
+{
+    TextCanvas c(100, 40, Font(-16));
+    IntersectClipRect(c.dc(), 0, 0, 20, 40);
+    RECT before{};
+    GetClipBox(c.dc(), &before);
+    RECT r{5, 5, 95, 35};
+    DrawTextA(c.dc(), "Wide words here", -1, &r, DT_SINGLELINE);
+    EXPECT_LE(c.ink().right, 20); // the context's clip still applies inside the rectangle
+    RECT after{};
+    GetClipBox(c.dc(), &after);
+    EXPECT_TRUE(EqualRect(&before, &after));
+    // ETO_CLIPPED limits one call only.
+    SelectClipRgn(c.dc(), nullptr);
+    c.fill(kWhite);
+    const RECT box{0, 0, 30, 40};
+    ExtTextOutA(c.dc(), 5, 5, ETO_CLIPPED, &box, "Wide words", 10, nullptr);
+    EXPECT_LE(c.ink().right, 30);
+    TextOutA(c.dc(), 5, 22, "Wide words", 10);
+    EXPECT_GT(c.ink().right, 30);
+}
+
 TEST(GdiDrawText, EditControlLeavesOutAPartlyVisibleLastLine)
 {
     const Font font(-12);
