@@ -52,6 +52,16 @@ void BatchConversion::runConversion()
         return;
     }
 
+    // The folder is now the current directory; a folder typed without a
+    // leading '/' would otherwise be taken again below itself.
+    outputs_ = outputFolder_;
+    if (outputs_.front() != '/') {
+        char current[4096];
+        const DWORD length = GetCurrentDirectoryA(sizeof current, current);
+        if (length > 0 && length < sizeof current)
+            outputs_ = current;
+    }
+
     progress_.batchStartTick = GetTickCount();
     progress_.cancelRequested = false;
     view_.enableMainWindow(false);
@@ -94,7 +104,7 @@ bool BatchConversion::convertFile(int index, const std::vector<std::string>& inp
     progress_.currentIndex = index;
     const std::string& input = inputs[index];
     char output[OutputPathSize];
-    if (outputPathFor(input.c_str(), output, outputFolder_, settings_.outputFormat, inputs) != 0) {
+    if (outputPathFor(input.c_str(), output, outputs_.c_str(), settings_.outputFormat, inputs) != 0) {
         failures_.push_back({input, "the output path is too long"});
         progress_.doneDuration += files_.durations[index];
         return true;

@@ -43,5 +43,7 @@ private:
     ProgressState& progress_;
     char* outputFolder_;
     BatchView& view_;
+    // The output folder as an absolute path for this batch.
+    std::string outputs_;
     std::vector<Failure> failures_;
 };

@@ -27,13 +27,19 @@ int makeFolder(std::string path)
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)
         return -1;
-    if (slash > 0) {
-        if (makeFolder(path.substr(0, slash)) != 0)
+    if (slash == 0) {
+        if (_mkdir(path.c_str()) != 0)
             return -1;
+        return _chdir(path.c_str()) == 0 ? 0 : -1;
     }
-    if (_mkdir(path.c_str()) != 0)
+    // The parent becomes the current directory, so the last component is
+    // made there; a relative path would otherwise be taken twice.
+    if (makeFolder(path.substr(0, slash)) != 0)
         return -1;
-    return _chdir(path.c_str()) == 0 ? 0 : -1;
+    const std::string last = path.substr(slash + 1);
+    if (_mkdir(last.c_str()) != 0)
+        return -1;
+    return _chdir(last.c_str()) == 0 ? 0 : -1;
 }
 
 } // namespace

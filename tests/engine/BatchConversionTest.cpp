@@ -299,6 +299,22 @@ TEST_F(BatchConversionTest, ListedInputsSurviveTheBatch)
     EXPECT_TRUE(messagesShown()[0].starts_with("Mission accomplished!"));
 }
 
+TEST_F(BatchConversionTest, RelativeFolderIsTakenOnce)
+{
+    installEncoder();
+    fs::create_directory(clips.file("out"));
+    fs::current_path(clips.path());
+    view.outputFolder = "out/new";
+    addFile("one.wmv", "ok");
+
+    run();
+
+    EXPECT_STREQ(outputFolder, "out/new");
+    EXPECT_EQ(clips.read("out/new/one.avi"), "converted " + clips.file("one.wmv"));
+    EXPECT_FALSE(fs::exists(clips.file("out/new/out")));
+    EXPECT_TRUE(messagesShown().at(0).starts_with("Mission accomplished!")) << messagesShown()[0];
+}
+
 TEST_F(BatchConversionTest, MissingEncoderStopsTheBatch)
 {
     addFile("one.wmv", "ok");

@@ -126,6 +126,12 @@ TEST_F(MakeFolderPathTest, CreatesMissingParentsAndEntersTheFolder)
     EXPECT_EQ(cwd() + "/", temp.path());
     EXPECT_EQ(makeFolderPath(deeper.c_str()), 0);
     EXPECT_EQ(cwd(), deeper);
+
+    // Relative to the current directory, each part taken once.
+    fs::current_path(temp.path());
+    fs::create_directory(temp.file("rel"));
+    EXPECT_EQ(makeFolderPath("rel/a/b/"), 0);
+    EXPECT_EQ(cwd(), temp.file("rel/a/b"));
 }
 
 TEST_F(MakeFolderPathTest, WildcardsAreOrdinaryCharacters)
