@@ -82,7 +82,7 @@ void BatchConversion::runConversion()
         inputs.emplace_back(path);
     }
 
-    for (int index = 0; index < files_.count; ++index) {
+    for (int index = 0; index < files_.count && index < static_cast<int>(inputs.size()); ++index) {
         if (!convertFile(index, inputs))
             return;
     }
