@@ -53,7 +53,7 @@ CWnd*& windowBeingCreated()
 
 HWND parentOf(HWND window)
 {
-    return reinterpret_cast<HWND>(GetWindowLongPtrA(window, GWL_HWNDPARENT));
+    return ::GetParent(window);
 }
 
 // A child of parent bound to a framework object, by control id. Only such
@@ -61,7 +61,7 @@ HWND parentOf(HWND window)
 CWnd* frameworkChildById(HWND parent, UINT id)
 {
     for (const auto& [handle, window] : handleMaps().permanent)
-        if (parentOf(handle) == parent && static_cast<UINT>(GetWindowLongPtrA(handle, GWLP_ID)) == id)
+        if (parentOf(handle) == parent && static_cast<UINT>(::GetDlgCtrlID(handle)) == id)
             return window;
     return nullptr;
 }
@@ -244,7 +244,7 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const
 
 int CWnd::GetDlgCtrlID() const
 {
-    return static_cast<int>(GetWindowLongPtrA(m_hWnd, GWLP_ID));
+    return ::GetDlgCtrlID(m_hWnd);
 }
 
 int CWnd::SetDlgCtrlID(int id)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/CCmdTarget.h"
+#include "framework/CFont.h"
 #include "framework/CRect.h"
 #include "framework/CString.h"
 #include "platform/user/User.h"
@@ -64,6 +65,40 @@ public:
     int GetWindowTextLength() const;
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc = nullptr);
     BOOL KillTimer(UINT_PTR id);
+
+    // Wrappers over the platform's window functions (CWndServices.cpp).
+    BOOL ShowWindow(int command);
+    BOOL EnableWindow(BOOL enable = TRUE);
+    BOOL IsWindowEnabled() const;
+    BOOL IsWindowVisible() const;
+    BOOL IsIconic() const;
+    BOOL IsChild(const CWnd* window) const;
+    void GetClientRect(LPRECT rect) const;
+    void GetWindowRect(LPRECT rect) const;
+    void ClientToScreen(LPPOINT point) const;
+    void ClientToScreen(LPRECT rect) const;
+    void ScreenToClient(LPPOINT point) const;
+    void ScreenToClient(LPRECT rect) const;
+    void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
+    void MoveWindow(LPCRECT rect, BOOL repaint = TRUE);
+    BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int width, int height, UINT flags);
+    // Centres the window over its owner (or parent, or the given window),
+    // or over the screen when it has none.
+    void CenterWindow(CWnd* alternate = nullptr);
+    CWnd* GetDlgItem(int id) const;
+    CWnd* GetTopLevelParent() const;
+    CWnd* SetFocus();
+    static CWnd* GetFocus();
+    CWnd* SetCapture();
+    void Invalidate(BOOL erase = TRUE);
+    void InvalidateRect(LPCRECT rect, BOOL erase = TRUE);
+    void UpdateWindow();
+    BOOL RedrawWindow(LPCRECT rect = nullptr, HRGN region = nullptr,
+                      UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    HICON SetIcon(HICON icon, BOOL big);
+    HICON GetIcon(BOOL big) const;
+    void SetFont(CFont* font, BOOL redraw = TRUE);
+    CFont* GetFont() const;
 
     // ------------------------------------------------ message routing
     // Called for every message taken from the queue for this window or a
