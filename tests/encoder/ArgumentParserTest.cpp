@@ -34,7 +34,7 @@ std::string failure(const std::string& text)
     return "";
 }
 
-TEST(ArgumentParser, WorkedExampleOfPart22)
+TEST(EncoderArgumentParser, WorkedExampleOfPart22)
 {
     const EncoderOptions o = parse(
         "/in/clip.wmv -o /out/clip.avi -oac mp3lame -ovc lavc -lameopts vbr=3:br=128:mode=3 -lavcopts "
@@ -70,7 +70,7 @@ TEST(ArgumentParser, WorkedExampleOfPart22)
     EXPECT_NO_THROW(o.validateForConvert());
 }
 
-TEST(ArgumentParser, SvcdExampleOfPart22)
+TEST(EncoderArgumentParser, SvcdExampleOfPart22)
 {
     const EncoderOptions o = parse(
         "in.mpg -o out.mpg -oac lavc -ovc lavc -of mpeg -lavcopts "
@@ -102,7 +102,7 @@ TEST(ArgumentParser, SvcdExampleOfPart22)
     EXPECT_EQ(o.videoFilters[1].kind, VideoFilterStep::Kind::HardDup);
 }
 
-TEST(ArgumentParser, DiscAndWindowsMediaFormats)
+TEST(EncoderArgumentParser, DiscAndWindowsMediaFormats)
 {
     EXPECT_EQ(parse("a -o b -oac lavc -ovc lavc -of mpeg -lavcopts vcodec=mpeg1video:acodec=mp2 -mpegopts format=xvcd 0 0").muxer, "vcd");
     const EncoderOptions dvd = parse("a -o b -oac lavc -ovc lavc -of mpeg -lavcopts vcodec=mpeg2video:acodec=ac3 -mpegopts format=dvd "
@@ -123,7 +123,7 @@ TEST(ArgumentParser, DiscAndWindowsMediaFormats)
     EXPECT_EQ(asf.muxer, "asf");
 }
 
-TEST(ArgumentParser, XvidAndAc3)
+TEST(EncoderArgumentParser, XvidAndAc3)
 {
     const EncoderOptions o = parse("a -o b -oac lavc -ovc xvid -lavcopts acodec=ac3:abitrate=128 -xvidencopts bitrate=1000:autoaspect=1 "
                                    "-of lavf -lavfopts format=avi -af volume=+0db:0:channels=6:lavcresample=44100 -srate 44100 0 0");
@@ -134,7 +134,7 @@ TEST(ArgumentParser, XvidAndAc3)
     EXPECT_EQ(o.audioFilter.channels, 6);
 }
 
-TEST(ArgumentParser, FrameRatesAndTimes)
+TEST(EncoderArgumentParser, FrameRatesAndTimes)
 {
     auto fps = [](const std::string& text) { return *parse("a -o b -ofps " + text + " 0 0").outputFps; };
     EXPECT_EQ(fps("30000/1001").num, 30000);
@@ -150,7 +150,7 @@ TEST(ArgumentParser, FrameRatesAndTimes)
     EXPECT_DOUBLE_EQ(*parse("a -o b -endpos 2:30 0 0").endPosition, 150);
 }
 
-TEST(ArgumentParser, VolumeTexts)
+TEST(EncoderArgumentParser, VolumeTexts)
 {
     EXPECT_DOUBLE_EQ(parse("a -o b -af volume=+6db:0 0 0").audioFilter.gainDb, 6);
     EXPECT_DOUBLE_EQ(parse("a -o b -af volume=-20db:0:channels=2 0 0").audioFilter.gainDb, -20);
@@ -159,7 +159,7 @@ TEST(ArgumentParser, VolumeTexts)
     EXPECT_EQ(parse("a -o b -af volume=0db,channels=1,lavcresample=22050 0 0").audioFilter.resampleRate, 22050);
 }
 
-TEST(ArgumentParser, ScaleAndExpand)
+TEST(EncoderArgumentParser, ScaleAndExpand)
 {
     const EncoderOptions o = parse("a -o b -vf scale=-3:480,harddup,expand=720:480 0 0");
     ASSERT_EQ(o.videoFilters.size(), 3u);
@@ -173,7 +173,7 @@ TEST(ArgumentParser, ScaleAndExpand)
     EXPECT_EQ(p.videoFilters[0].height, -3);
 }
 
-TEST(ArgumentParser, ProbeRunAndWindowHandles)
+TEST(EncoderArgumentParser, ProbeRunAndWindowHandles)
 {
     const EncoderOptions o = parse("in.avi -o out.avi 1 -2147483648");
     EXPECT_EQ(o.mode, RunMode::Probe);
@@ -181,14 +181,14 @@ TEST(ArgumentParser, ProbeRunAndWindowHandles)
     EXPECT_EQ(parse("in.avi 1 4294967295").window, -1);  // the same 32 bits
 }
 
-TEST(ArgumentParser, AspectOneToOneMeansSquarePixels)
+TEST(EncoderArgumentParser, AspectOneToOneMeansSquarePixels)
 {
     const EncoderOptions o = parse("a -o b -lavcopts aspect=1/1 0 0");
     EXPECT_TRUE(o.video.squarePixels);
     EXPECT_FALSE(parse("a -o b -lavcopts aspect=2.21/1 0 0").video.squarePixels);
 }
 
-TEST(ArgumentParser, RejectsWithClearMessages)
+TEST(EncoderArgumentParser, RejectsWithClearMessages)
 {
     EXPECT_NE(failure("a -o b -bogus 1 0 0").find("unknown option -bogus"), std::string::npos);
     EXPECT_NE(failure("a -o b -lavcopts vcodec=mpeg4:foo=1 0 0").find("-lavcopts: unknown key 'foo'"), std::string::npos);
@@ -212,7 +212,7 @@ TEST(ArgumentParser, RejectsWithClearMessages)
     EXPECT_NE(failure("a -o").find("needs a value"), std::string::npos);
 }
 
-TEST(ArgumentParser, ConvertRunNeedsCodecsAndFormat)
+TEST(EncoderArgumentParser, ConvertRunNeedsCodecsAndFormat)
 {
     auto invalid = [](const std::string& text) {
         try {
@@ -233,7 +233,7 @@ TEST(ArgumentParser, ConvertRunNeedsCodecsAndFormat)
     EXPECT_EQ(invalid("a -o b.avi -ovc lavc -oac lavc -lavcopts vcodec=mpeg4:acodec=mp2 0 0"), "");
 }
 
-TEST(ArgumentParser, HelpNamesEveryOption)
+TEST(EncoderArgumentParser, HelpNamesEveryOption)
 {
     EXPECT_TRUE(ArgumentParser::wantsHelp({"--help"}));
     const std::string help = ArgumentParser::helpText();

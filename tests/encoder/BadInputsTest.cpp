@@ -13,7 +13,7 @@ const char* const DivX =
     "-ffourcc DX50 -of lavf -lavfopts i_certify_that_my_video_stream_does_not_use_b_frames:format=avi -sws 2 "
     "-af volume=+0db:0:channels=2 -ofps 25.000000";
 
-class BadInputsTest : public ::testing::Test {
+class EncoderBadInputs : public ::testing::Test {
 protected:
     // Runs a probe (to msgwatch when built) and a conversion of the input;
     // both must fail cleanly.
@@ -48,18 +48,18 @@ protected:
     TempDir folder;
 };
 
-TEST_F(BadInputsTest, MissingFile)
+TEST_F(EncoderBadInputs, MissingFile)
 {
     expectRejected(folder.file("missing.avi"), "missing file");
 }
 
-TEST_F(BadInputsTest, ZeroByteFile)
+TEST_F(EncoderBadInputs, ZeroByteFile)
 {
     writeFile(folder.file("empty.avi"), "");
     expectRejected(folder.file("empty.avi"), "zero-byte file");
 }
 
-TEST_F(BadInputsTest, TextNamedAvi)
+TEST_F(EncoderBadInputs, TextNamedAvi)
 {
     std::string text;
     for (int i = 0; i < 200; ++i)
@@ -68,7 +68,7 @@ TEST_F(BadInputsTest, TextNamedAvi)
     expectRejected(folder.file("text.avi"), "text file named .avi");
 }
 
-TEST_F(BadInputsTest, AudioOnly)
+TEST_F(EncoderBadInputs, AudioOnly)
 {
     const std::string path = folder.file("tone.mp3");
     ASSERT_EQ(run({"ffmpeg", "-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=2",
@@ -85,7 +85,7 @@ TEST_F(BadInputsTest, AudioOnly)
     expectRejected(avi, "audio-only AVI");
 }
 
-TEST_F(BadInputsTest, TruncatedMp4)
+TEST_F(EncoderBadInputs, TruncatedMp4)
 {
     const std::string whole = folder.file("whole.mp4");
     ASSERT_TRUE(makeClip(whole, 2.0, 160, 120, 25));
@@ -95,7 +95,7 @@ TEST_F(BadInputsTest, TruncatedMp4)
     expectRejected(folder.file("cut.mp4"), "truncated MP4");
 }
 
-TEST_F(BadInputsTest, HeaderOnlyAvi)
+TEST_F(EncoderBadInputs, HeaderOnlyAvi)
 {
     const std::string whole = folder.file("whole.avi");
     ASSERT_TRUE(makeClip(whole, 2.0, 160, 120, 25));
@@ -104,7 +104,7 @@ TEST_F(BadInputsTest, HeaderOnlyAvi)
     expectRejected(folder.file("header.avi"), "AVI cut after its header");
 }
 
-TEST_F(BadInputsTest, TruncatedAviStillConverts)
+TEST_F(EncoderBadInputs, TruncatedAviStillConverts)
 {
     // Cut in the middle of the data: what is there is converted.
     const std::string whole = folder.file("whole.avi");
@@ -119,7 +119,7 @@ TEST_F(BadInputsTest, TruncatedAviStillConverts)
     EXPECT_EQ(info.stream("video").at("codec_name"), "mpeg4");
 }
 
-TEST_F(BadInputsTest, AbsurdPictureSizeInTheHeader)
+TEST_F(EncoderBadInputs, AbsurdPictureSizeInTheHeader)
 {
     // A YUV4MPEG stream that claims a picture of 60000 x 60000.
     writeFile(folder.file("huge.y4m"), "YUV4MPEG2 W60000 H60000 F25:1 Ip A1:1 C420jpeg\nFRAME\n" + std::string(4096, '\x10'));
@@ -159,7 +159,7 @@ TEST_F(BadInputsTest, AbsurdPictureSizeInTheHeader)
     }
 }
 
-TEST_F(BadInputsTest, RandomBytes)
+TEST_F(EncoderBadInputs, RandomBytes)
 {
     std::string noise(200000, '\0');
     unsigned state = 12345;
@@ -171,7 +171,7 @@ TEST_F(BadInputsTest, RandomBytes)
     expectRejected(folder.file("noise.mpg"), "random bytes named .mpg");
 }
 
-TEST_F(BadInputsTest, UnknownOptionIsRejected)
+TEST_F(EncoderBadInputs, UnknownOptionIsRejected)
 {
     const std::string input = folder.file("clip.avi");
     ASSERT_TRUE(makeClip(input, 1.0, 160, 120, 25));
@@ -181,7 +181,7 @@ TEST_F(BadInputsTest, UnknownOptionIsRejected)
     EXPECT_FALSE(fileExists(folder.file("o.avi")));
 }
 
-TEST_F(BadInputsTest, AbsurdOutputSizeIsRejected)
+TEST_F(EncoderBadInputs, AbsurdOutputSizeIsRejected)
 {
     const std::string input = folder.file("clip.avi");
     ASSERT_TRUE(makeClip(input, 1.0, 160, 120, 25));
@@ -190,7 +190,7 @@ TEST_F(BadInputsTest, AbsurdOutputSizeIsRejected)
     EXPECT_NE(result.err.find("too large"), std::string::npos) << result.err;
 }
 
-TEST_F(BadInputsTest, UnwritableOutputFolder)
+TEST_F(EncoderBadInputs, UnwritableOutputFolder)
 {
     const std::string input = folder.file("clip.avi");
     ASSERT_TRUE(makeClip(input, 1.0, 160, 120, 25));
@@ -199,7 +199,7 @@ TEST_F(BadInputsTest, UnwritableOutputFolder)
     EXPECT_NE(result.err.find("cannot create"), std::string::npos) << result.err;
 }
 
-TEST_F(BadInputsTest, ExistingOutputIsReplacedOnlyWhenComplete)
+TEST_F(EncoderBadInputs, ExistingOutputIsReplacedOnlyWhenComplete)
 {
     const std::string input = folder.file("clip.avi");
     ASSERT_TRUE(makeClip(input, 1.0, 160, 120, 25));
@@ -214,7 +214,7 @@ TEST_F(BadInputsTest, ExistingOutputIsReplacedOnlyWhenComplete)
     EXPECT_TRUE(probe(output).ok);
 }
 
-TEST_F(BadInputsTest, HelpDocumentsTheOptions)
+TEST_F(EncoderBadInputs, HelpDocumentsTheOptions)
 {
     const RunResult result = run({lumoencPath(), "--help"});
     EXPECT_EQ(result.exitCode, 0);
@@ -222,7 +222,7 @@ TEST_F(BadInputsTest, HelpDocumentsTheOptions)
     EXPECT_NE(result.out.find("-endpos"), std::string::npos);
 }
 
-TEST_F(BadInputsTest, VideoWithoutAudioGetsSilence)
+TEST_F(EncoderBadInputs, VideoWithoutAudioGetsSilence)
 {
     const std::string input = folder.file("silent.avi");
     ASSERT_EQ(run({"ffmpeg", "-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-t", "2",
@@ -246,7 +246,7 @@ TEST_F(BadInputsTest, VideoWithoutAudioGetsSilence)
 
 namespace {
 
-TEST(OddPaths, BlanksQuotesAndUtf8InPaths)
+TEST(EncoderOddPaths, BlanksQuotesAndUtf8InPaths)
 {
     TempDir folder;
     const std::string sub = folder.file("output video");
@@ -259,7 +259,7 @@ TEST(OddPaths, BlanksQuotesAndUtf8InPaths)
     EXPECT_TRUE(probe(output).ok);
 }
 
-TEST(JoinedStreams, ClockJumpIsTakenOut)
+TEST(EncoderJoinedStreams, ClockJumpIsTakenOut)
 {
     TempDir folder;
     const std::string first = folder.file("a.mpg");

@@ -373,7 +373,17 @@ MessageWatch::MessageWatch(int stopAt)
     fd_ = pipeFds[0];
     // The handle on the first line (within ten seconds).
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (buffer_.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    auto hasHandleLine = [&] {
+        std::size_t start = 0;
+        for (std::size_t newline = buffer_.find('\n'); newline != std::string::npos;
+             start = newline + 1, newline = buffer_.find('\n', start)) {
+            const std::string line = buffer_.substr(start, newline - start);
+            if (!line.empty() && line.find_first_not_of("-0123456789") == std::string::npos)
+                return true;
+        }
+        return false;
+    };
+    while (!hasHandleLine() && std::chrono::steady_clock::now() < deadline) {
         pollfd fds = {fd_, POLLIN, 0};
         if (::poll(&fds, 1, 200) > 0) {
             char chunk[256];
@@ -383,10 +393,16 @@ MessageWatch::MessageWatch(int stopAt)
             buffer_.append(chunk, static_cast<std::size_t>(n));
         }
     }
-    const std::size_t newline = buffer_.find('\n');
-    if (newline != std::string::npos) {
-        handle_ = static_cast<std::int32_t>(std::strtol(buffer_.substr(0, newline).c_str(), nullptr, 10));
+    // The handle is the first line that is a plain decimal number.
+    for (std::size_t newline = buffer_.find('\n'); newline != std::string::npos; newline = buffer_.find('\n')) {
+        const std::string line = buffer_.substr(0, newline);
         buffer_.erase(0, newline + 1);
+        char* end = nullptr;
+        const long value = std::strtol(line.c_str(), &end, 10);
+        if (!line.empty() && end && *end == '\0' && value != 0) {
+            handle_ = static_cast<std::int32_t>(value);
+            break;
+        }
     }
 }
 

@@ -15,7 +15,7 @@ using namespace lumotest;
 
 namespace {
 
-class FormatsTest : public ::testing::TestWithParam<FormatCase> {
+class EncoderFormats : public ::testing::TestWithParam<FormatCase> {
 protected:
     static void SetUpTestSuite()
     {
@@ -33,11 +33,11 @@ protected:
     static bool made;
 };
 
-std::unique_ptr<TempDir> FormatsTest::folder;
-std::string FormatsTest::input;
-bool FormatsTest::made = false;
+std::unique_ptr<TempDir> EncoderFormats::folder;
+std::string EncoderFormats::input;
+bool EncoderFormats::made = false;
 
-TEST_P(FormatsTest, ConvertsWithTheConverterClauses)
+TEST_P(EncoderFormats, ConvertsWithTheConverterClauses)
 {
     ASSERT_TRUE(made);
     const FormatCase& c = GetParam();
@@ -94,7 +94,7 @@ TEST_P(FormatsTest, ConvertsWithTheConverterClauses)
         EXPECT_EQ(name.find(".lumoenc-part"), std::string::npos) << name;
 }
 
-INSTANTIATE_TEST_SUITE_P(TenFormats, FormatsTest, ::testing::ValuesIn(formatCases()),
+INSTANTIATE_TEST_SUITE_P(TenFormats, EncoderFormats, ::testing::ValuesIn(formatCases()),
                          [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

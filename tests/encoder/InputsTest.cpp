@@ -38,7 +38,7 @@ const char* const DivX =
     "-ffourcc DX50 -of lavf -lavfopts i_certify_that_my_video_stream_does_not_use_b_frames:format=avi -sws 2 "
     "-af volume=+0db:0:channels=2 -ofps 25.000000 -vf scale=320:240,harddup";
 
-class InputsTest : public ::testing::TestWithParam<InputCase> {
+class EncoderInputs : public ::testing::TestWithParam<InputCase> {
 protected:
     void SetUp() override
     {
@@ -51,7 +51,7 @@ protected:
     std::string input;
 };
 
-TEST_P(InputsTest, ProbeReportsTheFacts)
+TEST_P(EncoderInputs, ProbeReportsTheFacts)
 {
     const InputCase& c = GetParam();
     MessageWatch watch;
@@ -70,12 +70,12 @@ TEST_P(InputsTest, ProbeReportsTheFacts)
     EXPECT_NEAR(reports[3].second / 1e7, c.rate, 0.01);
 }
 
-class InputFormatsTest : public ::testing::TestWithParam<std::tuple<InputCase, FormatCase>> {
+class EncoderInputFormats : public ::testing::TestWithParam<std::tuple<InputCase, FormatCase>> {
 protected:
     TempDir folder;
 };
 
-TEST_P(InputFormatsTest, Converts)
+TEST_P(EncoderInputFormats, Converts)
 {
     const auto& [in, format] = GetParam();
     const std::string input = folder.file(std::string("clip.") + in.extension);
@@ -87,14 +87,14 @@ TEST_P(InputFormatsTest, Converts)
     expectOutputMatches(format, output, SourceFacts{in.width, in.height, in.rate, 2.0, in.sampleRate, in.channels});
 }
 
-INSTANTIATE_TEST_SUITE_P(ContainersToFormats, InputFormatsTest,
+INSTANTIATE_TEST_SUITE_P(ContainersToFormats, EncoderInputFormats,
                          ::testing::Combine(::testing::ValuesIn(inputs), ::testing::ValuesIn(tenFormats())),
                          [](const ::testing::TestParamInfo<std::tuple<InputCase, FormatCase>>& info) {
                              const std::string ext = std::get<0>(info.param).extension;
                              return (ext == "3gp" ? std::string("ThreeGp") : ext) + "_to_" + std::get<1>(info.param).name;
                          });
 
-INSTANTIATE_TEST_SUITE_P(Containers, InputsTest, ::testing::ValuesIn(inputs),
+INSTANTIATE_TEST_SUITE_P(Containers, EncoderInputs, ::testing::ValuesIn(inputs),
                          [](const ::testing::TestParamInfo<InputCase>& info) {
                              return std::string(info.param.extension == std::string("3gp") ? "ThreeGp" : info.param.extension);
                          });

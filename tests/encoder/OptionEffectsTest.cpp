@@ -13,7 +13,7 @@ namespace {
 
 const char* const Lame = "-oac mp3lame -ovc lavc -lavcopts vcodec=mpeg4:vbitrate=800 -of lavf -lavfopts format=avi ";
 
-class OptionEffectsTest : public ::testing::Test {
+class EncoderOptionEffects : public ::testing::Test {
 protected:
     std::string convert(const std::string& input, const std::string& name, const std::string& clauses)
     {
@@ -36,7 +36,7 @@ protected:
     TempDir folder;
 };
 
-TEST_F(OptionEffectsTest, LameModeThreeIsMonoUnlessChannelsAreGiven)
+TEST_F(EncoderOptionEffects, LameModeThreeIsMonoUnlessChannelsAreGiven)
 {
     const std::string input = clip("in.avi", {"-c:v", "mpeg4", "-c:a", "mp2", "-ac", "2"});
     const auto mono = probe(convert(input, "mono.avi", std::string(Lame) + "-lameopts vbr=3:br=64:mode=3"));
@@ -45,7 +45,7 @@ TEST_F(OptionEffectsTest, LameModeThreeIsMonoUnlessChannelsAreGiven)
     EXPECT_EQ(number(stereo.stream("audio"), "channels"), 2) << "the explicit channel count wins";
 }
 
-TEST_F(OptionEffectsTest, SurroundSourceOnDvd)
+TEST_F(EncoderOptionEffects, SurroundSourceOnDvd)
 {
     const std::string input = folder.file("surround.mkv");
     ASSERT_EQ(run({"ffmpeg", "-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-f",
@@ -60,7 +60,7 @@ TEST_F(OptionEffectsTest, SurroundSourceOnDvd)
     EXPECT_EQ(number(probe(convert(input, "mp2.vob", dvd + "mp2")).stream("audio"), "channels"), 2);
 }
 
-TEST_F(OptionEffectsTest, DerivedSidesKeepTheSourceDisplayAspect)
+TEST_F(EncoderOptionEffects, DerivedSidesKeepTheSourceDisplayAspect)
 {
     // 320x240 stored, shown 16:9 (anamorphic).
     const std::string input = clip("wide.avi", {"-c:v", "mpeg4", "-aspect", "16:9", "-c:a", "mp2"});
@@ -75,7 +75,7 @@ TEST_F(OptionEffectsTest, DerivedSidesKeepTheSourceDisplayAspect)
     EXPECT_EQ(number(tall.stream("video"), "height"), 240);
 }
 
-TEST_F(OptionEffectsTest, PillarboxKeepsThePictureCentred)
+TEST_F(EncoderOptionEffects, PillarboxKeepsThePictureCentred)
 {
     // A 4:3 source on a 16:9 frame: black bars left and right.
     const std::string input = clip("four-three.avi", {"-c:v", "mpeg4", "-q:v", "2", "-c:a", "mp2"});
@@ -105,7 +105,7 @@ TEST_F(OptionEffectsTest, PillarboxKeepsThePictureCentred)
     EXPECT_GT(middle, 40.0);
 }
 
-TEST_F(OptionEffectsTest, FrameRateConversionAndSourceTiming)
+TEST_F(EncoderOptionEffects, FrameRateConversionAndSourceTiming)
 {
     const std::string input = clip("in25.avi", {"-c:v", "mpeg4", "-c:a", "mp2"});
     const auto thirty = probe(convert(input, "thirty.avi", std::string(Lame) + "-ofps 30000/1001"));
@@ -122,7 +122,7 @@ TEST_F(OptionEffectsTest, FrameRateConversionAndSourceTiming)
     EXPECT_EQ(std::atoi(keptFrames.out.c_str()), 50);
 }
 
-TEST_F(OptionEffectsTest, VolumeGain)
+TEST_F(EncoderOptionEffects, VolumeGain)
 {
     const std::string input = clip("tone.avi", {"-c:v", "mpeg4", "-c:a", "pcm_s16le", "-af", "volume=-20dB"});
     auto level = [&](const std::string& path) {

@@ -17,7 +17,7 @@ const char* const DivX =
     "-ffourcc DX50 -of lavf -lavfopts i_certify_that_my_video_stream_does_not_use_b_frames:format=avi -sws 2 "
     "-af volume=+0db:0:channels=2 -ofps 25.000000";
 
-class ReportsTest : public ::testing::Test {
+class EncoderReports : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -40,12 +40,12 @@ protected:
     static bool made;
 };
 
-std::unique_ptr<TempDir> ReportsTest::folder;
-std::string ReportsTest::input;
-std::string ReportsTest::shortInput;
-bool ReportsTest::made = false;
+std::unique_ptr<TempDir> EncoderReports::folder;
+std::string EncoderReports::input;
+std::string EncoderReports::shortInput;
+bool EncoderReports::made = false;
 
-TEST_F(ReportsTest, ProbeSendsDurationWidthHeightFrameRate)
+TEST_F(EncoderReports, ProbeSendsDurationWidthHeightFrameRate)
 {
     MessageWatch watch;
     ASSERT_TRUE(watch.started());
@@ -57,7 +57,7 @@ TEST_F(ReportsTest, ProbeSendsDurationWidthHeightFrameRate)
     EXPECT_FALSE(fileExists(folder->file("p.avi")));
 }
 
-TEST_F(ReportsTest, ShortClipReportsOneSecond)
+TEST_F(EncoderReports, ShortClipReportsOneSecond)
 {
     MessageWatch watch;
     const RunResult result = run(encoderArgs(shortInput, folder->file("p.avi"), DivX, 1, watch.handle()));
@@ -67,7 +67,7 @@ TEST_F(ReportsTest, ShortClipReportsOneSecond)
     EXPECT_EQ(reports[0], std::make_pair(1ul, 1l));
 }
 
-TEST_F(ReportsTest, ConvertReportsEverySecondOnce)
+TEST_F(EncoderReports, ConvertReportsEverySecondOnce)
 {
     MessageWatch watch;
     const std::string output = folder->file("progress.avi");
@@ -84,7 +84,7 @@ TEST_F(ReportsTest, ConvertReportsEverySecondOnce)
     EXPECT_EQ(positions, expected);
 }
 
-TEST_F(ReportsTest, StopReplyEndsTheRunAndRemovesTheOutput)
+TEST_F(EncoderReports, StopReplyEndsTheRunAndRemovesTheOutput)
 {
     MessageWatch watch(3);  // reply 1 to the third progress report
     const std::string output = folder->file("stopped.avi");
@@ -98,7 +98,7 @@ TEST_F(ReportsTest, StopReplyEndsTheRunAndRemovesTheOutput)
     EXPECT_EQ(reports.back(), std::make_pair(6ul, 2l));
 }
 
-TEST_F(ReportsTest, StopAtTheFirstReport)
+TEST_F(EncoderReports, StopAtTheFirstReport)
 {
     MessageWatch watch(1);
     const std::string output = folder->file("stopped-first.avi");
@@ -108,7 +108,7 @@ TEST_F(ReportsTest, StopAtTheFirstReport)
     EXPECT_EQ(encoderReports(watch.lines()).size(), 1u);
 }
 
-TEST_F(ReportsTest, WindowThatIsGoneIsNotAFailure)
+TEST_F(EncoderReports, WindowThatIsGoneIsNotAFailure)
 {
     std::int32_t handle = 0;
     {
@@ -124,7 +124,7 @@ TEST_F(ReportsTest, WindowThatIsGoneIsNotAFailure)
     EXPECT_EQ(probeRun.exitCode, 0) << probeRun.err;
 }
 
-TEST_F(ReportsTest, NoWindow)
+TEST_F(EncoderReports, NoWindow)
 {
     const std::string output = folder->file("nowindow.avi");
     const RunResult result = run(encoderArgs(input, output, DivX, 0, 0));
@@ -132,7 +132,7 @@ TEST_F(ReportsTest, NoWindow)
     EXPECT_TRUE(fileExists(output));
 }
 
-TEST_F(ReportsTest, EndPositionLimitsTheOutput)
+TEST_F(EncoderReports, EndPositionLimitsTheOutput)
 {
     std::vector<std::string> args = encoderArgs(input, folder->file("end.avi"), DivX, 0, 0);
     // Replace the converter's nine hours by two seconds.
@@ -157,7 +157,7 @@ extern char** environ;
 
 namespace {
 
-TEST(Signals, TerminationRemovesTheTemporaryFile)
+TEST(EncoderSignals, TerminationRemovesTheTemporaryFile)
 {
     TempDir folder;
     const std::string input = folder.file("big.avi");
