@@ -21,7 +21,12 @@ struct FontFace::Impl {
     bool emboldenX = false;  // the file has no bold weight for a bold request
     bool slant = false;      // nor an italic style for an italic request
     FT_F26Dot6 emboldenStrength = 0;
-    std::shared_ptr<FontFace> fallback;
+    long em64 = 0;
+    std::shared_ptr<FontFace> fallback; // DejaVu Sans, for most scripts
+    // The last face of a chain asks fontconfig for any font with a missing
+    // character; faces found that way do not ask again.
+    bool searchesFonts = true;
+    std::vector<std::shared_ptr<FontFace>> found;
     ~Impl()
     {
         if (face)
@@ -114,11 +119,40 @@ FontFace::~FontFace() = default;
 
 const Glyph& FontFace::glyph(char32_t codePoint) const
 {
+    bool search = false;
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto it = m_glyphs.find(codePoint); it != m_glyphs.end())
+            return *it->second;
+        FT_Face face = m_impl->face;
+        search = face && codePoint >= 0x20 && !m_impl->fallback && m_impl->searchesFonts
+                 && FT_Get_Char_Index(face, codePoint) == 0;
+        if (!search)
+            return store(codePoint, render(codePoint));
+    }
+    // The engine is asked without this face's lock held: it takes its own
+    // lock and measures the faces it opens.
+    std::shared_ptr<FontFace> other = FontEngine::instance().faceForCodePoint(codePoint, m_impl->em64, m_metrics);
+    std::unique_ptr<Glyph> glyph;
+    if (other)
+        glyph = std::make_unique<Glyph>(other->glyph(codePoint));
     std::lock_guard lock(m_mutex);
-    auto it = m_glyphs.find(codePoint);
-    if (it != m_glyphs.end())
+    if (auto it = m_glyphs.find(codePoint); it != m_glyphs.end())
         return *it->second;
+    if (other)
+        m_impl->found.push_back(other);
+    return store(codePoint, glyph ? std::move(glyph) : render(codePoint));
+}
 
+const Glyph& FontFace::store(char32_t codePoint, std::unique_ptr<Glyph> glyph) const
+{
+    const Glyph& ref = *glyph;
+    m_glyphs.emplace(codePoint, std::move(glyph));
+    return ref;
+}
+
+std::unique_ptr<Glyph> FontFace::render(char32_t codePoint) const
+{
     auto glyph = std::make_unique<Glyph>();
     FT_Face face = m_impl->face;
     FT_UInt index = face ? FT_Get_Char_Index(face, codePoint) : 0;
@@ -152,9 +186,7 @@ const Glyph& FontFace::glyph(char32_t codePoint) const
                             bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch, glyph->width);
         }
     }
-    const Glyph& ref = *glyph;
-    m_glyphs.emplace(codePoint, std::move(glyph));
-    return ref;
+    return glyph;
 }
 
 int FontFace::advanceOfSpace() const
@@ -265,6 +297,7 @@ std::shared_ptr<FontFace> FontEngine::face(const LOGFONTA& lf)
     impl->emboldenX = synthBold;
     impl->slant = synthItalic;
     impl->emboldenStrength = std::max<FT_F26Dot6>(32, em64 / 16);
+    impl->em64 = em64;
 
     const double scale = (em64 / 64.0) / unitsPerEm;
     FontMetrics metrics;
@@ -302,6 +335,7 @@ std::shared_ptr<FontFace> FontEngine::face(const LOGFONTA& lf)
             FT_Set_Char_Size(fbFace, 0, em64, 72, 72);
             auto fbImpl = std::make_unique<FontFace::Impl>();
             fbImpl->face = fbFace;
+            fbImpl->em64 = em64;
             auto fallback = std::make_shared<FontFace>(std::move(fbImpl));
             fallback->m_family = fb.family;
             fallback->m_metrics = metrics;
@@ -310,6 +344,59 @@ std::shared_ptr<FontFace> FontEngine::face(const LOGFONTA& lf)
     }
     m_state->faces[key] = result;
     return result;
+}
+
+std::shared_ptr<FontFace> FontEngine::faceForCodePoint(char32_t codePoint, long em64, const FontMetrics& metrics)
+{
+    std::lock_guard lock(m_state->mutex);
+    FcPattern* pattern = FcPatternCreate();
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, codePoint);
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcCharSetDestroy(wanted);
+    FcConfigSubstitute(m_state->config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(m_state->config, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match)
+        return nullptr;
+    FcCharSet* has = nullptr;
+    FcChar8* file = nullptr;
+    FcChar8* family = nullptr;
+    int index = 0;
+    const bool usable = FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch
+                        && FcCharSetHasChar(has, codePoint)
+                        && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
+    std::string path = usable ? reinterpret_cast<const char*>(file) : "";
+    if (usable) {
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        if (FcPatternGetString(match, FC_FAMILY, 0, &family) != FcResultMatch)
+            family = nullptr;
+    }
+    const std::string familyName = family ? reinterpret_cast<const char*>(family) : "";
+    FcPatternDestroy(match);
+    if (!usable)
+        return nullptr;
+
+    auto key = std::make_tuple(path, index, em64, false, false);
+    if (auto it = m_state->faces.find(key); it != m_state->faces.end())
+        if (auto existing = it->second.lock())
+            return existing;
+    FT_Face ftFace = nullptr;
+    if (FT_New_Face(m_state->library, path.c_str(), index, &ftFace) != 0)
+        return nullptr;
+    FT_Set_Char_Size(ftFace, 0, em64, 72, 72);
+    auto impl = std::make_unique<FontFace::Impl>();
+    impl->face = ftFace;
+    impl->em64 = em64;
+    impl->searchesFonts = false;
+    auto face = std::make_shared<FontFace>(std::move(impl));
+    face->m_family = familyName;
+    face->m_metrics = metrics;
+    m_state->faces[key] = face;
+    return face;
 }
 
 std::u32string decodeText(const char* text, std::size_t length)

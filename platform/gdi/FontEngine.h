@@ -58,6 +58,8 @@ public:
 private:
     friend class FontEngine;
     int advanceOfSpace() const; // with the face locked
+    std::unique_ptr<Glyph> render(char32_t codePoint) const; // with the face locked
+    const Glyph& store(char32_t codePoint, std::unique_ptr<Glyph> glyph) const;
     std::unique_ptr<Impl> m_impl;
     FontMetrics m_metrics;
     std::string m_family;
@@ -70,6 +72,9 @@ public:
     static FontEngine& instance();
     // Never null: without a usable font file, a face that draws nothing stands in.
     std::shared_ptr<FontFace> face(const LOGFONTA& font);
+    // A face of any installed font that has the code point, at the size;
+    // null when none has it.
+    std::shared_ptr<FontFace> faceForCodePoint(char32_t codePoint, long em64, const FontMetrics& metrics);
     // The family the face name resolves to, for tests and the gallery.
     std::string resolveFamily(const char* faceName, int weight, bool italic);
 

@@ -205,6 +205,25 @@ TEST(GdiExtents, ValidUtf8IsOneCharacterAndOtherBytesAreTheWesternCodePage)
     EXPECT_GT(c.extent("\xc3\x28").cx, c.extent("(").cx);
 }
 
+TEST(GdiExtents, CharactersNoFaceOfTheFontHasComeFromAnotherInstalledFont)
+{
+    // A file name in Japanese: neither the Arial stand-in nor DejaVu Sans has
+    // these, an installed CJK font does.
+    const Font font(-16);
+    TextCanvas sun(40, 24, font), missing(40, 24, font);
+    const SIZE ext = sun.extent("\xe6\x97\xa5"); // U+65E5
+    EXPECT_GE(ext.cx, 12);
+    EXPECT_LE(ext.cx, 20);
+    TextOutA(sun.dc(), 2, 2, "\xe6\x97\xa5", 3);
+    TextOutA(missing.dc(), 2, 2, "\xf4\x8f\xbf\xbd", 4); // U+10FFFD, in no font
+    EXPECT_GT(sun.darkness(), 0);
+    int differing = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 40; ++x)
+            differing += sun.at(x, y) != missing.at(x, y);
+    EXPECT_GT(differing, 20); // a real glyph, not the empty box
+}
+
 // ---------------------------------------------------------------- DrawTextA
 
 TEST(GdiDrawText, CalcRectOfASingleLineIsTheExtent)

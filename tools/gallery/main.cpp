@@ -81,7 +81,7 @@ void textPage(const std::string& out)
         {-13, FW_NORMAL, "Arial", true, false, "Arial underlined: http://example.org/"},
         {-13, FW_NORMAL, "Times New Roman", false, true, "Times New Roman italic"},
         {-13, FW_NORMAL, "Courier New", false, false, "Courier New: lumoenc -i in.avi"},
-        {-15, FW_NORMAL, "Arial", false, false, "UTF-8: Gr\xc3\xbc\xc3\x9f" "e \xe2\x80\x94 \xce\x95\xce\xbb\xce\xbb\xce\xb7\xce\xbd\xce\xb9\xce\xba\xce\xac"},
+        {-15, FW_NORMAL, "Arial", false, false, "UTF-8: Gr\xc3\xbc\xc3\x9f" "e \xe2\x80\x94 \xce\x95\xce\xbb\xce\xbb\xce\xb7\xce\xbd\xce\xb9\xce\xba\xce\xac \xe6\x97\xa5\xe6\x9c\xac.avi"},
     };
     int y = 8;
     for (const Sample& s : samples) {
