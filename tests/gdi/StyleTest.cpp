@@ -3,6 +3,7 @@
 #include "tests/gdi/GdiTestSupport.h"
 
 #include "platform/gdi/StylePainter.h"
+#include "tests/gdi/Snapshot.h"
 
 #include <map>
 #include <string>
@@ -253,4 +254,50 @@ TEST(GdiSkin, ReplacingThePainterChangesEveryEdge)
     Canvas classic(6, 5, kBack);
     DrawEdge(classic.dc(), &r, EDGE_SUNKEN, BF_RECT);
     EXPECT_EQ(classic.at(0, 0), GetSysColor(COLOR_BTNSHADOW));
+}
+
+TEST(GdiSnapshots, ClassicLookMatchesTheGoldenImage)
+{
+    // One picture of every part, so that a change of the look shows up here
+    // and is rebaselined in one place.
+    Canvas c(320, 150, GetSysColor(COLOR_BTNFACE));
+    auto dc = lumo::gdi::DeviceContext::fromHandle(c.dc());
+    StylePainter& p = StylePainter::current();
+    using B = StylePainter::CaptionButton;
+    p.drawCaption(*dc, {0, 0, 320, 19}, "Lumo Video Converter", nullptr, true,
+                  (1u << unsigned(B::Close)) | (1u << unsigned(B::Minimize)));
+    StylePainter::ButtonState st;
+    p.drawPushButton(*dc, {4, 24, 79, 47}, st);
+    st.isDefault = true;
+    p.drawPushButton(*dc, {84, 24, 159, 47}, st);
+    st = {};
+    st.pushed = true;
+    p.drawPushButton(*dc, {164, 24, 239, 47}, st);
+    st = {};
+    st.flat = true;
+    st.hot = true;
+    p.drawPushButton(*dc, {244, 24, 316, 47}, st);
+    p.drawCheckBox(*dc, {4, 54, 17, 67}, 1, false, false);
+    p.drawCheckBox(*dc, {24, 54, 37, 67}, 0, false, true);
+    p.drawRadioButton(*dc, {44, 54, 56, 66}, true, false, false);
+    p.drawScrollArrow(*dc, {64, 52, 80, 68}, StylePainter::Arrow::Down, false, false);
+    p.drawScrollArrow(*dc, {84, 52, 100, 68}, StylePainter::Arrow::Up, true, false);
+    p.drawScrollTrack(*dc, {104, 52, 164, 68}, false);
+    p.drawScrollThumb(*dc, {120, 52, 140, 68});
+    p.drawHeaderItem(*dc, {170, 52, 240, 70}, false);
+    p.drawProgressBar(*dc, {244, 54, 316, 68}, 60, 0, 100, false);
+    StylePainter::MenuItemState ms;
+    p.drawMenuItem(*dc, {4, 76, 160, 95}, "&Open...\tCtrl+O", ms);
+    ms.selected = true;
+    p.drawMenuItem(*dc, {4, 95, 160, 114}, "&Convert", ms);
+    ms = {};
+    ms.disabled = true;
+    p.drawMenuItem(*dc, {4, 114, 160, 133}, "Disabled", ms);
+    p.drawTrackbarChannel(*dc, {170, 90, 310, 94});
+    p.drawTrackbarThumb(*dc, {230, 82, 241, 103}, true, false, false);
+    p.drawTooltipFrame(*dc, {170, 112, 310, 130});
+    RECT focus{4, 136, 100, 148};
+    DrawFocusRect(c.dc(), &focus);
+    const auto result = lumo::gdi::test::compareWithGolden("classic-look", c.surface());
+    EXPECT_TRUE(result.ok) << result.message;
 }

@@ -5,3 +5,4 @@
 set -e
 build=${1:-build}
 LUMO_REBASELINE=1 "$build/tests/gdi_text_test" --gtest_filter='GdiSnapshots.*'
+LUMO_REBASELINE=1 "$build/tests/gdi_style_test" --gtest_filter='GdiSnapshots.*'
