@@ -140,11 +140,11 @@ BOOL RedrawWindow(HWND handle, const RECT* rect, HRGN region, UINT flags)
     const bool children = (flags & RDW_ALLCHILDREN) ||
                           (!(flags & RDW_NOCHILDREN) && !(window->style & WS_CLIPCHILDREN));
     auto& s = Desktop::state(*window);
+    if (flags & RDW_INTERNALPAINT)
+        s.internal = true;
     if (flags & RDW_INVALIDATE) {
         desktop.invalidate(*window, area ? &*area : nullptr, (flags & RDW_ERASE) != 0, children,
                            (flags & RDW_FRAME) != 0);
-        if (flags & RDW_INTERNALPAINT)
-            s.internal = true;
     } else if (flags & RDW_VALIDATE) {
         desktop.validate(*window, area ? &*area : nullptr);
         if (flags & RDW_NOFRAME)

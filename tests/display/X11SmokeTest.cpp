@@ -1,0 +1,171 @@
+// The X11 display under Xvfb: a framed window appears with the same caption
+// pixels as headless, and a click sent through the server reaches it.
+#include "platform/display/Desktop.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/user/User.h"
+
+// gtest first: Xlib's macros (None, Bool, ...) would break it.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+class Xvfb {
+public:
+    Xvfb()
+    {
+        for (int n = 90; n < 190; ++n) {
+            if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") ||
+                std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)))
+                continue;
+            display_ = ":" + std::to_string(n);
+            pid_ = fork();
+            if (pid_ == 0) {
+                execlp("Xvfb", "Xvfb", display_.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+                       static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            // Ready once it accepts a connection.
+            for (int tries = 0; tries < 100; ++tries) {
+                if (Display* d = XOpenDisplay(display_.c_str())) {
+                    XCloseDisplay(d);
+                    return;
+                }
+                int status = 0;
+                if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                    pid_ = -1;
+                    break; // taken meanwhile: try the next number
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        display_.clear();
+    }
+    ~Xvfb()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    std::string display_;
+    pid_t pid_ = -1;
+};
+
+bool xvfbInstalled()
+{
+    return std::system("command -v Xvfb >/dev/null 2>&1") == 0;
+}
+
+int g_clicks = 0;
+
+LRESULT CALLBACK smokeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_LBUTTONDOWN)
+        ++g_clicks;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void pump(int milliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    MSG msg;
+    while (std::chrono::steady_clock::now() < end) {
+        MsgWaitForInput(20);
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+}
+
+COLORREF rootPixel(Display* display, int x, int y)
+{
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return CLR_INVALID;
+    const unsigned long p = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+TEST(DisplayX11, FramedWindowShowsAndTakesAClick)
+{
+    if (!xvfbInstalled())
+        GTEST_SKIP() << "Xvfb is not installed";
+    Xvfb server;
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    setenv("DISPLAY", server.display().c_str(), 1);
+    unsetenv("LUMO_DISPLAY");
+    auto& desktop = lumo::display::Desktop::instance();
+    ASSERT_STREQ(desktop.driver().name(), "x11");
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+
+    WNDCLASSA cls {};
+    cls.lpfnWndProc = smokeProc;
+    cls.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<ULONG_PTR>(COLOR_WINDOW + 1));
+    cls.lpszClassName = "Smoke";
+    RegisterClassA(&cls);
+    HWND window = CreateWindowExA(0, "Smoke", "Smoke", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80, 300, 200, nullptr,
+                                  nullptr, nullptr, nullptr);
+    ASSERT_TRUE(window);
+    pump(300);
+    desktop.driver().flush();
+
+    Display* probe = XOpenDisplay(server.display().c_str());
+    ASSERT_TRUE(probe);
+    // Our frame, not a window manager's: the caption colour right inside the border.
+    EXPECT_EQ(rootPixel(probe, 104, 85), GetSysColor(COLOR_ACTIVECAPTION));
+    EXPECT_EQ(rootPixel(probe, 100, 80), GetSysColor(COLOR_3DLIGHT));
+    EXPECT_EQ(rootPixel(probe, 200, 150), GetSysColor(COLOR_WINDOW));
+
+    // A press sent through the server arrives as WM_LBUTTONDOWN.
+    ::Window child = 0;
+    int wx = 0, wy = 0;
+    ::Window target = 0;
+    // The X window under the point is ours.
+    XTranslateCoordinates(probe, DefaultRootWindow(probe), DefaultRootWindow(probe), 200, 150, &wx, &wy, &child);
+    target = child;
+    ASSERT_NE(target, 0u);
+    XEvent event {};
+    event.xbutton.type = ButtonPress;
+    event.xbutton.window = target;
+    event.xbutton.root = DefaultRootWindow(probe);
+    event.xbutton.x = 100;
+    event.xbutton.y = 70;
+    event.xbutton.x_root = 200;
+    event.xbutton.y_root = 150;
+    event.xbutton.button = Button1;
+    event.xbutton.same_screen = True;
+    event.xbutton.time = CurrentTime;
+    XSendEvent(probe, target, False, ButtonPressMask, &event);
+    event.xbutton.type = ButtonRelease;
+    XSendEvent(probe, target, False, ButtonReleaseMask, &event);
+    XFlush(probe);
+    pump(300);
+    EXPECT_EQ(g_clicks, 1);
+
+    // Hiding unmaps: the desktop shows through.
+    ShowWindow(window, SW_HIDE);
+    pump(100);
+    desktop.driver().flush();
+    EXPECT_NE(rootPixel(probe, 104, 85), GetSysColor(COLOR_ACTIVECAPTION));
+    XCloseDisplay(probe);
+    DestroyWindow(window);
+}
+
+} // namespace
