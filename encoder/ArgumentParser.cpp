@@ -667,7 +667,8 @@ Options (each takes one value; sub-options are separated by ':'):
                      (FFmpeg's encoders, see acodec in -lavcopts).
   -lavcopts <k=v:...>
       vcodec=mpeg4|mpeg1video|mpeg2video|msmpeg4|msmpeg4v2|wmv1|wmv2
-      vbitrate=<kbit/s>  video bitrate (values above 16000 are bits/s).
+      vbitrate=<kbit/s>  video bitrate (values above 16000 are bits/s;
+                         default 800).
       vqscale=<1-31>     constant quantiser instead of a bitrate.
       vqmin=<1-31>, vqmax=<1-31>  quantiser range (defaults 2 and 31).
       vhq                rate-distortion macroblock decision (same as mbd=2).
@@ -684,7 +685,7 @@ Options (each takes one value; sub-options are separated by ':'):
       trell              trellis quantisation.
       threads=<n>        accepted; both cores are used anyway.
       acodec=mp2|ac3|wmav1|wmav2|mp3   audio codec of -oac lavc.
-      abitrate=<kbit/s>  audio bitrate.
+      abitrate=<kbit/s>  audio bitrate (default 224).
   -xvidencopts <k=v:...>
       bitrate=<kbit/s>   (above 16000: bits/s), fixed_quant=<1-31>,
       max_key_interval=<frames>, autoaspect, aspect=<a/b>, max_bframes=<0-4>,
@@ -731,7 +732,14 @@ Options (each takes one value; sub-options are separated by ':'):
   -endpos <[[h:]m:]s>  stop the output at this length.
   --help             this text.
 
-Both cores are used: threaded decoding and encoding.
+Both cores are used: threaded decoding and encoding, and the video is
+filtered and encoded on a thread of its own.
+
+Exit status: 0 done, or stopped at the window's request; 1 the run failed (the
+reason is on standard error); 2 the options were refused; 128 + n ended by
+signal n (SIGINT, SIGTERM, SIGHUP), the temporary file removed.
+LUMOENC_LOGLEVEL=warning|info|verbose|debug shows the FFmpeg libraries' own
+messages (default: errors only).
 )";
 }
 

@@ -1,6 +1,9 @@
 #include "encoder/InputMedia.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
 
 #include "encoder/StopSignal.h"
 
@@ -200,6 +203,14 @@ struct InputMedia::Impl {
 InputMedia::InputMedia(const std::string& path) : impl_(std::make_unique<Impl>())
 {
     impl_->path = path;
+    // Only files: a device or a pipe could feed the demuxer for ever.
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        throw EncoderError("cannot open " + path + ": " + std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        throw EncoderError("cannot open " + path + ": not a regular file");
+    if (info.st_size == 0)
+        throw EncoderError("cannot open " + path + ": the file is empty");
     AVFormatContext* context = avformat_alloc_context();
     if (!context)
         throw EncoderError("out of memory (input)");

@@ -53,6 +53,12 @@ TEST_F(EncoderBadInputs, MissingFile)
     expectRejected(folder.file("missing.avi"), "missing file");
 }
 
+TEST_F(EncoderBadInputs, DevicesAndFolders)
+{
+    expectRejected("/dev/zero", "a device");
+    expectRejected(folder.path(), "a folder");
+}
+
 TEST_F(EncoderBadInputs, ZeroByteFile)
 {
     writeFile(folder.file("empty.avi"), "");
