@@ -128,6 +128,37 @@ int AfxWinMain(int argc, char** argv)
     return app->Run();
 }
 
+namespace {
+
+// Where AfxPumpMessage keeps its message when there is no application object.
+MSG& threadMessage()
+{
+    thread_local MSG message {};
+    return message;
+}
+
+} // namespace
+
+BOOL AfxPumpMessage()
+{
+    if (CWinApp* app = AfxGetApp())
+        return app->PumpMessage();
+    MSG& message = threadMessage();
+    const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+    if (got == 0)
+        return FALSE;
+    if (got > 0 && !CWnd::WalkPreTranslateTree(nullptr, &message)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return TRUE;
+}
+
+const MSG* AfxGetCurrentMessage()
+{
+    return AfxGetApp() ? &AfxGetApp()->m_msgCur : &threadMessage();
+}
+
 BOOL CWinApp::InitInstance()
 {
     return TRUE;

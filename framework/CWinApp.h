@@ -84,6 +84,11 @@ CWinApp* AfxGetApp();
 LPCSTR AfxGetAppName();
 HINSTANCE AfxGetInstanceHandle();
 CWnd* AfxGetMainWnd();
+// Takes and dispatches one message the way the application's loop does
+// (through PreTranslateMessage); FALSE on WM_QUIT.
+BOOL AfxPumpMessage();
+// The message the last AfxPumpMessage took.
+const MSG* AfxGetCurrentMessage();
 // Sets the process's arguments, the application's names and profile path.
 BOOL AfxWinInit(int argc, char** argv);
 // The program's body: AfxWinInit, InitInstance, then the message loop; when

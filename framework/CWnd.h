@@ -100,6 +100,20 @@ public:
     void SetFont(CFont* font, BOOL redraw = TRUE);
     CFont* GetFont() const;
 
+    // ----------------------------------------------------- modal loop
+    // Modal-loop flags: no WM_ENTERIDLE to the parent; show the window once
+    // the queue first runs dry.
+    static constexpr DWORD MLF_NOIDLEMSG = 0x0001;
+    static constexpr DWORD MLF_SHOWONIDLE = 0x0004;
+    // Takes and dispatches messages, each offered to PreTranslateMessage
+    // first, until EndModalLoop; returns its result. An EndModalLoop that
+    // came before the loop (a dialog ended while it was being set up) makes
+    // the loop return at once. WM_QUIT, or the window going away, ends the
+    // loop with -1; WM_QUIT is posted again for the loop outside.
+    int RunModalLoop(DWORD flags = 0);
+    void EndModalLoop(int result);
+    BOOL ContinueModal() const { return m_modalState == ModalState::Running; }
+
     // ------------------------------------------------ message routing
     // Called for every message taken from the queue for this window or a
     // descendant before it is dispatched; TRUE means it was consumed.
@@ -144,7 +158,12 @@ protected:
     // the framework's own class.
     WNDPROC m_pfnSuper = nullptr;
 
-private:
+    // Ended before its loop ran, or idle; a window about to run a modal
+    // loop again starts from Idle.
+    enum class ModalState { Idle, Running, Ended };
+    ModalState m_modalState = ModalState::Idle;
+    int m_modalResult = -1;
+
     friend LRESULT AfxCallWndProc(CWnd* window, HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
     void finishDestroy();
     BOOL dispatchCommand(WPARAM wParam, LPARAM lParam, LRESULT* result);
