@@ -86,6 +86,7 @@ Desktop::Desktop(std::unique_ptr<DisplayDriver> driver) : driver_(std::move(driv
     const SIZE screen = driver_->screenSize();
     LumoSetScreenSize(screen.cx, screen.cy);
     auto queue = MessageQueue::current();
+    displayThread_ = GetCurrentThreadId();
     InputRouter::instance().setInputQueue(queue);
     InputRouter::instance().setArrowCursor(LoadCursorA(nullptr, IDC_ARROW));
     if (driver_->eventDescriptor() >= 0)
@@ -255,9 +256,14 @@ void Desktop::validate(Window& window, const gdi::Region* area)
 
 bool Desktop::paintSource(HWND filter, MSG& msg)
 {
+    const DWORD me = GetCurrentThreadId();
+    // Events the display library already read off the connection would not
+    // wake a wait on its descriptor; they are taken in whenever the queue
+    // runs dry.
+    if (me == displayThread_)
+        driver_->processEvents();
     if (filter == reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1)))
         return false;
-    const DWORD me = GetCurrentThreadId();
     for (HWND handle : WindowTable::instance().zOrder()) {
         auto window = WindowTable::instance().find(handle);
         if (window && window->threadId == me && findPaint(*window, filter, msg))

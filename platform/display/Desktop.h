@@ -81,6 +81,7 @@ private:
 
     std::unique_ptr<DisplayDriver> driver_;
     std::shared_ptr<gdi::Surface> screen_;
+    DWORD displayThread_ = 0; // reads the display's events
 };
 
 } // namespace lumo::display

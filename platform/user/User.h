@@ -234,6 +234,12 @@ struct NCCALCSIZE_PARAMS {
 #define ICON_SMALL 0
 #define ICON_BIG 1
 
+// WM_STYLECHANGING and WM_STYLECHANGED carry the old and new styles.
+struct STYLESTRUCT {
+    DWORD styleOld;
+    DWORD styleNew;
+};
+
 // GetWindow relations.
 #define GW_HWNDFIRST 0
 #define GW_HWNDLAST 1

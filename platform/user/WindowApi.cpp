@@ -406,8 +406,18 @@ LONG_PTR SetWindowLongPtrA(HWND handle, int index, LONG_PTR value)
     switch (index) {
     case GWL_WNDPROC: window->proc = reinterpret_cast<WNDPROC>(value); break;
     case GWL_HINSTANCE: window->instance = reinterpret_cast<HINSTANCE>(value); break;
-    case GWL_STYLE: window->style = static_cast<DWORD>(value); break;
-    case GWL_EXSTYLE: window->exStyle = static_cast<DWORD>(value); break;
+    case GWL_STYLE:
+    case GWL_EXSTYLE: {
+        // The window hears of the change and may adjust the new style first.
+        DWORD& field = index == GWL_STYLE ? window->style : window->exStyle;
+        STYLESTRUCT change {field, static_cast<DWORD>(value)};
+        if (change.styleOld == change.styleNew)
+            break;
+        window->call(WM_STYLECHANGING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
+        field = change.styleNew;
+        window->call(WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
+        break;
+    }
     case GWL_USERDATA: window->userData = value; break;
     case GWL_ID: window->id = value; break;
     case GWL_HWNDPARENT: window->owner = reinterpret_cast<HWND>(value); break;

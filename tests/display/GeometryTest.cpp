@@ -221,5 +221,22 @@ TEST_F(DisplayGeometry, VisibilityFollowsTheParentChain)
     EXPECT_TRUE(EnableWindow(inner, TRUE));
 }
 
+TEST_F(DisplayGeometry, StyleChangesAreAnnounced)
+{
+    HWND top = topLevel(0, 0, 100, 100, WS_POPUP);
+    messageLog().clear();
+    SetWindowLongA(top, GWL_STYLE, WS_POPUP | WS_BORDER);
+    SetWindowLongA(top, GWL_STYLE, WS_POPUP | WS_BORDER); // no change, no news
+    EXPECT_EQ(messagesOf(top, {WM_STYLECHANGING, WM_STYLECHANGED}),
+              (std::vector<UINT> {WM_STYLECHANGING, WM_STYLECHANGED}));
+    EXPECT_EQ(taken(top, WM_STYLECHANGED)[0].wParam, static_cast<WPARAM>(GWL_STYLE));
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(top, GWL_STYLE)), static_cast<DWORD>(WS_POPUP | WS_BORDER));
+    // The frame follows once the window is told its frame changed.
+    SetWindowPos(top, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    RECT client;
+    GetClientRect(top, &client);
+    EXPECT_EQ(client.right, 98);
+}
+
 } // namespace
 } // namespace lumo::test
