@@ -127,8 +127,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot make the clip: %s\n", made.err.c_str());
         return 1;
     }
-    std::printf("\n| format | lumoenc s | ffmpeg s | ratio | lumoenc KiB | ffmpeg KiB | lumoenc PSNR-Y | ffmpeg PSNR-Y |\n");
-    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|\n");
+    std::printf("\n| format | lumoenc s | ffmpeg s | ratio | CPU s lumoenc / ffmpeg | lumoenc KiB | ffmpeg KiB | lumoenc PSNR-Y | ffmpeg PSNR-Y |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     std::fflush(stdout);
     double worst = 0;
     int failures = 0;
@@ -136,6 +136,7 @@ int main(int argc, char** argv)
         const std::string ours = folder.file(std::string("lumoenc.") + c.extension);
         const std::string theirs = folder.file(std::string("ffmpeg.") + c.extension);
         double best[2] = {1e9, 1e9};
+        double cpu[2] = {1e9, 1e9};
         bool ok = true;
         for (int r = 0; r < runs && ok; ++r) {
             const RunResult a = run(encoderArgs(source, ours, c.lumoenc, 0, 0), 600);
@@ -152,15 +153,18 @@ int main(int argc, char** argv)
             }
             best[0] = std::min(best[0], a.seconds);
             best[1] = std::min(best[1], b.seconds);
+            cpu[0] = std::min(cpu[0], a.cpuSeconds);
+            cpu[1] = std::min(cpu[1], b.cpuSeconds);
         }
         if (!ok) {
             ++failures;
-            std::printf("| %s | failed | | | | | | |\n", c.name);
+            std::printf("| %s | failed | | | | | | | |\n", c.name);
             continue;
         }
         const double ratio = best[0] / best[1];
         worst = std::max(worst, ratio);
-        std::printf("| %s | %.2f | %.2f | %.3f | %lld | %lld | %.2f | %.2f |\n", c.name, best[0], best[1], ratio,
+        std::printf("| %s | %.2f | %.2f | %.3f | %.2f / %.2f | %lld | %lld | %.2f | %.2f |\n", c.name, best[0], best[1], ratio,
+                    cpu[0], cpu[1],
                     static_cast<long long>(fileSize(ours) / 1024), static_cast<long long>(fileSize(theirs) / 1024),
                     psnr(ours, source), psnr(theirs, source));
         std::fflush(stdout);

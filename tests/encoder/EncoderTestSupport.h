@@ -33,7 +33,8 @@ struct RunResult {
     bool timedOut = false;
     std::string out;
     std::string err;
-    double seconds = 0;
+    double seconds = 0;     // wall-clock time
+    double cpuSeconds = 0;  // user + system time of the program
 };
 
 // Runs a program (no shell), with the time limit in seconds.
