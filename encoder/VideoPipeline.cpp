@@ -209,6 +209,9 @@ struct VideoPipeline::Impl {
             rate = AVRational{25, 1};
             useFpsFilter = true;
         }
+        // Codec time bases hold 16-bit numbers (MPEG-4 insists).
+        if (rate.num > 65535 || rate.den > 65535)
+            rate = av_d2q(av_q2d(rate), 65535);
         if (codec->supported_framerates) {
             const int index = av_find_nearest_q_idx(rate, codec->supported_framerates);
             const AVRational nearest = codec->supported_framerates[index];
@@ -264,7 +267,7 @@ struct VideoPipeline::Impl {
         sinkTimeBase = av_buffersink_get_time_base(sink);
     }
 
-    void openEncoder(const AVCodec* codec, AVRational rate, const VideoSourceInfo& s)
+    void openEncoder(const AVCodec* codec, AVRational rate)
     {
         encoder.reset(avcodec_alloc_context3(codec));
         if (!encoder)
@@ -306,7 +309,6 @@ struct VideoPipeline::Impl {
             c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         if (options.disc == DiscFormat::Svcd && codec->id == AV_CODEC_ID_MPEG2VIDEO)
             av_opt_set_int(c->priv_data, "scan_offset", 1, 0);
-        (void)s;
         check(avcodec_open2(c, codec, nullptr), std::string("cannot open the ") + codec->name + " encoder");
         const std::uint32_t tag = options.muxer == "avi" ? v.fourcc : 0;
         streamIndex = output->addStream(c, tag);
@@ -367,7 +369,7 @@ VideoPipeline::VideoPipeline(const VideoSourceInfo& source, const EncoderOptions
         throw EncoderError("the input's picture size is unknown");
     AVRational rate{25, 1};
     impl_->buildGraph(source, rate, codec);
-    impl_->openEncoder(codec, rate, source);
+    impl_->openEncoder(codec, rate);
     if (source.frameRate.valid() && source.timeBase.valid())
         impl_->sourceFrameTicks = av_rescale_q(1, AVRational{source.frameRate.den, source.frameRate.num},
                                                AVRational{source.timeBase.num, source.timeBase.den});
