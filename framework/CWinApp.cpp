@@ -2,6 +2,7 @@
 
 #include "framework/CDC.h"
 #include "framework/CWnd.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/kernel/CommandLine.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/Profile.h"
@@ -207,6 +208,33 @@ BOOL CWinApp::OnIdle(LONG)
     CDC::DeleteTempMap();
     CGdiObject::DeleteTempMap();
     return FALSE;
+}
+
+// -------------------------------------------------------------- resources
+
+HICON CWinApp::LoadIcon(UINT id) const
+{
+    return LoadIcon(MAKEINTRESOURCEA(id));
+}
+
+HICON CWinApp::LoadIcon(LPCSTR name) const
+{
+    return ::LoadIconA(AfxGetInstanceHandle(), name);
+}
+
+HCURSOR CWinApp::LoadCursor(UINT id) const
+{
+    return ::LoadCursorA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(id));
+}
+
+HCURSOR CWinApp::LoadStandardCursor(LPCSTR name) const
+{
+    return ::LoadCursorA(nullptr, name);
+}
+
+HICON CWinApp::LoadStandardIcon(LPCSTR name) const
+{
+    return ::LoadIconA(nullptr, name);
 }
 
 // ---------------------------------------------------------------- profile

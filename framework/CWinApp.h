@@ -5,6 +5,9 @@
 #include "framework/CCmdTarget.h"
 #include "framework/CCommandLineInfo.h"
 #include "framework/CString.h"
+// Gdi.h maps LoadIcon and LoadCursor to their A names; the members below
+// must see the same mapping in every file.
+#include "platform/gdi/Gdi.h"
 
 #include <string>
 
@@ -50,6 +53,13 @@ public:
     {
         return WriteProfileString(section, entry, value);
     }
+
+    // Icons and cursors of the program's resources, or the system's own.
+    HICON LoadIcon(UINT id) const;
+    HICON LoadIcon(LPCSTR name) const;
+    HCURSOR LoadCursor(UINT id) const;
+    HCURSOR LoadStandardCursor(LPCSTR name) const;
+    HICON LoadStandardIcon(LPCSTR name) const;
 
     // Runs the parser over the process's arguments after the program name.
     void ParseCommandLine(CCommandLineInfo& info);

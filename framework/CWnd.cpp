@@ -217,6 +217,12 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), param);
 }
 
+BOOL CWnd::Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                  LPVOID param)
+{
+    return CreateEx(0, className, windowName, style | WS_CHILD, rect, parent, id, param);
+}
+
 BOOL CWnd::DestroyWindow()
 {
     return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE;

@@ -45,6 +45,9 @@ public:
                           int width, int height, HWND parent, HMENU idOrMenu, LPVOID param = nullptr);
     BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect,
                   CWnd* parent, UINT id, LPVOID param = nullptr);
+    // A child window: CreateEx without extended style.
+    virtual BOOL Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                        LPVOID param = nullptr);
     virtual BOOL PreCreateWindow(CREATESTRUCTA& cs);
     virtual BOOL DestroyWindow();
 
@@ -86,6 +89,10 @@ public:
     // or over the screen when it has none.
     void CenterWindow(CWnd* alternate = nullptr);
     CWnd* GetDlgItem(int id) const;
+    void SetDlgItemText(int id, LPCSTR text);
+    int GetDlgItemText(int id, LPSTR buffer, int size) const;
+    int GetDlgItemText(int id, CString& text) const;
+    LRESULT SendDlgItemMessage(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     CWnd* GetTopLevelParent() const;
     CWnd* SetFocus();
     static CWnd* GetFocus();

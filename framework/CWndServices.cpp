@@ -105,6 +105,34 @@ CWnd* CWnd::GetDlgItem(int id) const
     return FromHandle(::GetDlgItem(m_hWnd, id));
 }
 
+void CWnd::SetDlgItemText(int id, LPCSTR text)
+{
+    ::SendMessageA(::GetDlgItem(m_hWnd, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+}
+
+int CWnd::GetDlgItemText(int id, LPSTR buffer, int size) const
+{
+    if (!buffer || size <= 0)
+        return 0;
+    buffer[0] = '\0';
+    return static_cast<int>(::SendMessageA(::GetDlgItem(m_hWnd, id), WM_GETTEXT, static_cast<WPARAM>(size),
+                                           reinterpret_cast<LPARAM>(buffer)));
+}
+
+int CWnd::GetDlgItemText(int id, CString& text) const
+{
+    HWND item = ::GetDlgItem(m_hWnd, id);
+    const int length = item ? static_cast<int>(::SendMessageA(item, WM_GETTEXTLENGTH, 0, 0)) : 0;
+    const int copied = GetDlgItemText(id, text.GetBuffer(length), length + 1);
+    text.ReleaseBuffer(copied);
+    return copied;
+}
+
+LRESULT CWnd::SendDlgItemMessage(int id, UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    return ::SendMessageA(::GetDlgItem(m_hWnd, id), message, wParam, lParam);
+}
+
 CWnd* CWnd::GetTopLevelParent() const
 {
     return FromHandle(::GetAncestor(m_hWnd, GA_ROOT));

@@ -90,6 +90,13 @@ TEST_F(DisplayedWindowTest, PaintHandlersDrawTheirOwnClientArea)
     EXPECT_EQ(panel.GetDlgCtrlID(), 7);
     EXPECT_EQ(panel.GetParent(), &frame);
     EXPECT_EQ(frame.GetDlgItem(7), &panel);
+
+    frame.SetDlgItemText(7, "/home/user/output video/");
+    CString text;
+    EXPECT_EQ(frame.GetDlgItemText(7, text), 24);
+    EXPECT_STREQ(text, "/home/user/output video/");
+    EXPECT_EQ(frame.GetDlgItemText(99, text), 0) << "no such control";
+    EXPECT_STREQ(text, "");
 }
 
 TEST_F(DisplayedWindowTest, ClicksReachTheWindowUnderThePointerInClientCoordinates)
