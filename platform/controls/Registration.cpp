@@ -1,0 +1,32 @@
+#include "platform/controls/Button.h"
+#include "platform/controls/Static.h"
+
+#include <mutex>
+
+namespace lumo {
+
+bool RegisterStandardControls()
+{
+    static std::once_flag once;
+    static bool registered = false;
+    std::call_once(once, [] {
+        using namespace controls;
+        registered = registerControlClass(WC_STATICA, controlProcedure<Static>, IDC_ARROW)
+                     && registerControlClass(WC_BUTTONA, controlProcedure<Button>, IDC_ARROW, CS_DBLCLKS);
+    });
+    return registered;
+}
+
+} // namespace lumo
+
+void InitCommonControls()
+{
+    lumo::RegisterStandardControls();
+}
+
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init)
+{
+    if (!init || init->dwSize != sizeof(INITCOMMONCONTROLSEX))
+        return FALSE;
+    return lumo::RegisterStandardControls() ? TRUE : FALSE;
+}
