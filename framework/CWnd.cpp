@@ -58,6 +58,15 @@ HWND parentOf(HWND window)
 
 // A child of parent bound to a framework object, by control id. Only such
 // children can take a reflected message.
+// Reflected notifications carry pointers and are only ever made by the
+// framework itself (ReflectChildNotify), never sent. The numbers lie in the
+// range any process may send to a window, so one that arrives as a message
+// is not taken for a reflection.
+bool isReflectedNumber(UINT message)
+{
+    return message >= ReflectedMessage(0) && message <= ReflectedMessage(WM_CTLCOLORSTATIC);
+}
+
 CWnd* frameworkChildById(HWND parent, UINT id)
 {
     for (const auto& [handle, window] : handleMaps().permanent)
@@ -390,7 +399,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORSTATIC: return dispatchCtlColor(message, wParam, lParam, result);
-    default: return DispatchToMap(message, 0, 0, wParam, lParam, *result);
+    default: return !isReflectedNumber(message) && DispatchToMap(message, 0, 0, wParam, lParam, *result);
     }
 }
 

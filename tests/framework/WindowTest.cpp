@@ -224,6 +224,17 @@ TEST_F(ReflectionTest, OwnerDrawRecordsReachTheControl)
     EXPECT_EQ(measure.itemHeight, 0u);
 }
 
+TEST_F(ReflectionTest, ReflectedNumbersSentAsMessagesAreNotReflections)
+{
+    // Any process may send numbers in this range; the records they would
+    // point to do not exist.
+    const LPARAM bogus = 0x10;
+    for (UINT message : {ReflectedMessage(WM_CTLCOLOR_FAMILY), ReflectedMessage(WM_DRAWITEM),
+                         ReflectedMessage(WM_MEASUREITEM), ReflectedMessage(WM_COMMAND)})
+        EXPECT_EQ(link.SendMessage(message, 0, bogus), 0);
+    EXPECT_TRUE(link.log.empty());
+}
+
 TEST_F(ReflectionTest, SubclassedControlKeepsItsOwnProcedure)
 {
     EXPECT_TRUE(link.procedureWasOriginalInPreSubclass);
