@@ -1,7 +1,7 @@
 // A program on the framework for the application tests: reports what the
 // framework made of its name, profile and command line, then ends the way
 // LUMO_PROBE_MODE asks ("fail": InitInstance returns FALSE; "run": the
-// message loop runs until a posted quit).
+// message loop runs until a posted quit). Its main() is the framework's.
 #include "framework/CWinApp.h"
 #include "platform/user/User.h"
 
@@ -39,8 +39,3 @@ public:
 ProbeApp theApp;
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    return AfxWinMain(argc, argv);
-}
