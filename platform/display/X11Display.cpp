@@ -14,6 +14,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -26,6 +27,16 @@ bool g_attachFailed = false;
 int trapAttachError(Display*, XErrorEvent*)
 {
     g_attachFailed = true;
+    return 0;
+}
+
+// Requests on windows that just went away are normal here; the default
+// handler would end the program.
+int reportError(Display* display, XErrorEvent* error)
+{
+    char text[128];
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "lumo: X error: %s (request %d)\n", text, error->request_code);
     return 0;
 }
 
@@ -124,10 +135,10 @@ struct X11Display::Impl {
         top.shm.readOnly = False;
         g_attachFailed = false;
         XSync(display, False);
-        auto previous = XSetErrorHandler(trapAttachError);
+        XSetErrorHandler(trapAttachError);
         XShmAttach(display, &top.shm);
         XSync(display, False);
-        XSetErrorHandler(previous);
+        XSetErrorHandler(reportError);
         // Marked for removal now, so a crash leaves no segment behind.
         shmctl(top.shm.shmid, IPC_RMID, nullptr);
         if (g_attachFailed) {
@@ -242,6 +253,7 @@ std::unique_ptr<X11Display> X11Display::open(const char* name)
     impl->utf8 = XInternAtom(display, "UTF8_STRING", False);
     impl->netCheck = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
     impl->cursor = impl->fontCursor(XC_left_ptr);
+    XSetErrorHandler(reportError);
     return std::unique_ptr<X11Display>(new X11Display(std::move(impl)));
 }
 
@@ -479,6 +491,18 @@ void X11Display::Impl::handle(XEvent& event)
         if (event.xclient.message_type == wmProtocols &&
             static_cast<Atom>(event.xclient.data.l[0]) == wmDelete)
             PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
+    case MapNotify:
+        // The window manager brought a minimised window back.
+        if (IsIconic(window))
+            PostMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+        break;
+    case UnmapNotify:
+        // Unmapped by someone else while we show it: the window manager minimised it.
+        if (windows[window].mapped && !IsIconic(window)) {
+            windows[window].mapped = false;
+            PostMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        }
         break;
     case FocusIn:
         // The window manager gave the window the keyboard: it becomes active.

@@ -146,11 +146,15 @@ bool InputRouter::resolve(MSG& msg)
 void InputRouter::leaveTracked()
 {
     const HWND window = tracked_;
-    const bool nonClient = (trackFlags_ & TME_NONCLIENT) != 0;
+    const DWORD flags = trackFlags_;
     tracked_ = nullptr;
     trackFlags_ = 0;
-    if (window)
-        PostMessageA(window, nonClient ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0);
+    if (!window)
+        return;
+    if (flags & TME_HOVER)
+        KillTimer(window, HoverTimer);
+    if (flags & TME_LEAVE)
+        PostMessageA(window, (flags & TME_NONCLIENT) ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0);
 }
 
 bool InputRouter::resolveMouse(MSG& msg)
@@ -168,6 +172,7 @@ bool InputRouter::resolveMouse(MSG& msg)
         leaveTracked();
     hover_ = under;
     hoverArea_ = area;
+    pointerMovedWhileTracking(pt);
 
     HWND target = under;
     if (capture_) {
@@ -344,27 +349,60 @@ bool InputRouter::trackMouse(TRACKMOUSEEVENT& track)
     const DWORD kinds = track.dwFlags & (TME_LEAVE | TME_HOVER);
     if (track.dwFlags & TME_CANCEL) {
         if (tracked_ == track.hwndTrack) {
+            if (kinds & TME_HOVER)
+                KillTimer(tracked_, HoverTimer);
             trackFlags_ &= ~kinds;
             if (!(trackFlags_ & (TME_LEAVE | TME_HOVER)))
                 tracked_ = nullptr;
         }
         return true;
     }
-    // FIXME: TME_HOVER (WM_MOUSEHOVER) is not delivered yet.
-    if (track.dwFlags & TME_LEAVE) {
-        const bool nonClient = (track.dwFlags & TME_NONCLIENT) != 0;
-        const bool over = hover_ == track.hwndTrack && (hoverArea_ == HTCLIENT) != nonClient;
-        if (!over) {
-            // Not over the window any more: the leave is due at once.
+    const bool nonClient = (track.dwFlags & TME_NONCLIENT) != 0;
+    const bool over = hover_ == track.hwndTrack && (hoverArea_ == HTCLIENT) != nonClient;
+    if (tracked_ && tracked_ != track.hwndTrack)
+        leaveTracked();
+    if (!over) {
+        // Not over the window any more: the leave is due at once.
+        if (track.dwFlags & TME_LEAVE)
             PostMessageA(track.hwndTrack, nonClient ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0);
-            return true;
-        }
-        if (tracked_ && tracked_ != track.hwndTrack)
-            leaveTracked();
-        tracked_ = track.hwndTrack;
-        trackFlags_ = track.dwFlags & (TME_LEAVE | TME_NONCLIENT);
+        return true;
+    }
+    tracked_ = track.hwndTrack;
+    trackFlags_ = (trackFlags_ & kinds) | (track.dwFlags & (TME_LEAVE | TME_HOVER | TME_NONCLIENT));
+    if (track.dwFlags & TME_HOVER) {
+        hoverAnchor_ = cursorPos();
+        hoverDelay_ = track.dwHoverTime == HOVER_DEFAULT ? DefaultHoverTime : std::max<DWORD>(track.dwHoverTime, 1);
+        SetTimer(tracked_, HoverTimer, hoverDelay_, &InputRouter::hoverElapsed);
     }
     return true;
+}
+
+void InputRouter::hoverElapsed(HWND window, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(window, id);
+    auto& router = instance();
+    if (router.tracked_ != window || !(router.trackFlags_ & TME_HOVER))
+        return;
+    router.trackFlags_ &= ~static_cast<DWORD>(TME_HOVER);
+    const bool nonClient = (router.trackFlags_ & TME_NONCLIENT) != 0;
+    POINT at = router.cursorPos();
+    if (!nonClient)
+        ScreenToClient(window, &at);
+    PostMessageA(window, nonClient ? WM_NCMOUSEHOVER : WM_MOUSEHOVER,
+                 nonClient ? static_cast<WPARAM>(router.hoverArea_) : router.mouseKeyFlags(), MAKELPARAM(at.x, at.y));
+    if (!(router.trackFlags_ & (TME_LEAVE | TME_HOVER)))
+        router.tracked_ = nullptr;
+}
+
+void InputRouter::pointerMovedWhileTracking(POINT pt)
+{
+    if (!tracked_ || !(trackFlags_ & TME_HOVER))
+        return;
+    // Hovering means resting within a small box; leaving it starts the wait anew.
+    if (std::abs(pt.x - hoverAnchor_.x) > HoverBox / 2 || std::abs(pt.y - hoverAnchor_.y) > HoverBox / 2) {
+        hoverAnchor_ = pt;
+        SetTimer(tracked_, HoverTimer, hoverDelay_, &InputRouter::hoverElapsed);
+    }
 }
 
 SHORT InputRouter::keyState(int key) const

@@ -66,6 +66,8 @@ private:
     bool resolveMouse(MSG& msg);
     bool resolveKey(MSG& msg);
     void leaveTracked();
+    void pointerMovedWhileTracking(POINT screen);
+    static void hoverElapsed(HWND window, UINT message, UINT_PTR id, DWORD time);
     WPARAM mouseKeyFlags() const;
     void activateNextAfter(HWND window);
 
@@ -84,6 +86,12 @@ private:
     int hoverArea_ = HTNOWHERE;
     HWND tracked_ = nullptr;
     DWORD trackFlags_ = 0;
+    // Hover tracking: the pointer must rest within a small box this long.
+    static constexpr UINT_PTR HoverTimer = 0x7FFFFF01;
+    static constexpr DWORD DefaultHoverTime = 400;
+    static constexpr int HoverBox = 4;
+    POINT hoverAnchor_ {0, 0};
+    DWORD hoverDelay_ = DefaultHoverTime;
     HCURSOR cursor_ = nullptr;
     HCURSOR arrow_ = nullptr;
     struct Click {

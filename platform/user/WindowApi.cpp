@@ -93,6 +93,27 @@ LRESULT onMouseActivate(Window& window, WPARAM wParam, LPARAM lParam)
     return MA_ACTIVATE;
 }
 
+LRESULT onActivate(Window& window, WPARAM state)
+{
+    // An activated window that is not minimised takes the keyboard.
+    if (LOWORD(state) != WA_INACTIVE && !HIWORD(state))
+        SetFocus(window.handle);
+    return 0;
+}
+
+LRESULT onCancelMode(Window& window)
+{
+    if (GetCapture() == window.handle)
+        ReleaseCapture();
+    return 0;
+}
+
+LRESULT onMouseWheel(Window& window, WPARAM wParam, LPARAM lParam)
+{
+    // Children pass the wheel on to their parent.
+    return window.parent ? SendMessageA(window.parent, WM_MOUSEWHEEL, wParam, lParam) : 0;
+}
+
 LRESULT onSysCommand(Window& window, WPARAM command)
 {
     switch (command & 0xFFF0) {
@@ -133,17 +154,9 @@ LRESULT defaultWindowBehaviour(Window& window, UINT message, WPARAM wParam, LPAR
     case WM_WINDOWPOSCHANGED: return onWindowPosChanged(window, *reinterpret_cast<const WINDOWPOS*>(lParam));
     case WM_SETCURSOR: return onSetCursor(window, reinterpret_cast<HWND>(wParam), lParam);
     case WM_MOUSEACTIVATE: return onMouseActivate(window, wParam, lParam);
-    case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam))
-            SetFocus(window.handle);
-        return 0;
-    case WM_CANCELMODE:
-        if (GetCapture() == window.handle)
-            ReleaseCapture();
-        return 0;
-    case WM_MOUSEWHEEL:
-        // Children pass the wheel on to their parent.
-        return window.parent ? SendMessageA(window.parent, message, wParam, lParam) : 0;
+    case WM_ACTIVATE: return onActivate(window, wParam);
+    case WM_CANCELMODE: return onCancelMode(window);
+    case WM_MOUSEWHEEL: return onMouseWheel(window, wParam, lParam);
     case WM_SYSCOMMAND: return onSysCommand(window, wParam);
     case WM_SYSKEYDOWN: return onSysKeyDown(window, wParam, lParam);
     case WM_SYSCHAR: return onSysChar(window, wParam, lParam);

@@ -167,6 +167,30 @@ TEST_F(DisplayInput, LeaveNotificationComesOnceWhenThePointerLeaves)
     EXPECT_FALSE(TrackMouseEvent(&wrongSize));
 }
 
+TEST_F(DisplayInput, HoverComesOnceAfterThePointerRests)
+{
+    const POINT inside = screenOf(left_, 30, 30);
+    Headless::mouseMove(inside.x, inside.y);
+    Headless::runUntilIdle();
+    TRACKMOUSEEVENT track {sizeof track, TME_HOVER | TME_LEAVE, left_, 20};
+    ASSERT_TRUE(TrackMouseEvent(&track));
+    Headless::mouseMove(inside.x + 1, inside.y); // within the hover box
+    // The hover waits on a real timer; give it ample time to come.
+    for (int i = 0; i < 100 && taken(left_, WM_MOUSEHOVER).empty(); ++i) {
+        MsgWaitForInput(20);
+        Headless::runUntilIdle();
+    }
+    const auto hovers = taken(left_, WM_MOUSEHOVER);
+    ASSERT_EQ(hovers.size(), 1u);
+    EXPECT_EQ(GET_X_LPARAM(hovers[0].lParam), 31);
+    EXPECT_EQ(GET_Y_LPARAM(hovers[0].lParam), 30);
+    // Hover tracking ends with the message; leave tracking goes on.
+    TRACKMOUSEEVENT query {sizeof query, TME_QUERY, nullptr, 0};
+    TrackMouseEvent(&query);
+    EXPECT_EQ(query.hwndTrack, left_);
+    EXPECT_EQ(query.dwFlags & (TME_HOVER | TME_LEAVE), static_cast<DWORD>(TME_LEAVE));
+}
+
 TEST_F(DisplayInput, CursorFollowsTheClassAndTheFrame)
 {
     HWND hand = child(top_, 10, 120, 50, 40, 0, "ProbeHand");
