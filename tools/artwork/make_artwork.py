@@ -365,6 +365,8 @@ def icon_small(kind):
 def bitmap_tip():
     c = Canvas(40, 53)
     c.raw('<rect width="40" height="53" fill="#FFF"/>')
+    # Lowered a little so the top ray clears the edge and the base sits mid-height.
+    c.raw('<g transform="translate(0,2)">')
     cx, cy, r = 20, 19, 12
     for ang in (-150, -120, -90, -60, -30, 180, 0):
         a = math.radians(ang)
@@ -389,6 +391,7 @@ def bitmap_tip():
               'stroke="#4E5D68" stroke-width="1"/>')
     c.raw(f'<path d="{poly([(16.5, 45.5), (23.5, 45.5), (22, 48.5), (18, 48.5)])}" fill="#3C4852" '
           'stroke="#2B343B" stroke-width="1" stroke-linejoin="round"/>')
+    c.raw('</g>')
     return c
 
 
@@ -422,7 +425,17 @@ def to_palette16(path):
     im = Image.open(path).convert('RGBA')
     flat = Image.new('RGB', im.size, (255, 255, 255))
     flat.paste(im, mask=im.split()[3])
-    pal = flat.quantize(colors=16, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE)
+    try:
+        pal = flat.quantize(colors=16, method=Image.Quantize.LIBIMAGEQUANT, dither=Image.Dither.NONE)
+    except ValueError:
+        # Pillow built without libimagequant: median cut with a few k-means passes comes close.
+        pal = flat.quantize(colors=16, method=Image.Quantize.MEDIANCUT, kmeans=3,
+                            dither=Image.Dither.NONE)
+    # The panel behind is white, so the background must stay exactly white.
+    colours = pal.getpalette()[:48]
+    bg = pal.getpixel((0, 0))
+    colours[bg * 3:bg * 3 + 3] = [255, 255, 255]
+    pal.putpalette(colours)
     pal.save(path, bits=4, optimize=True)
 
 
