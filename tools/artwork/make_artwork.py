@@ -95,6 +95,7 @@ class Canvas:
         self.shadow_blur = 0.45 if small else max(0.6, self.w / 64)
         self.shadow_alpha = 0.22 if small else 0.3
         self.line = max(1.0, self.w / 48)
+        self.lift = 0
 
     def _id(self, prefix):
         self._n += 1
@@ -121,12 +122,14 @@ class Canvas:
         self.defs.append(f'<clipPath id="{cid}"><path d="{d}"/></clipPath>')
         return f'url(#{cid})'
 
-    def shadow(self, d, halo=0.0):
+    def shadow(self, d, halo=0.0, evenodd=False):
         fid = self._id('s')
         self.defs.append(f'<filter id="{fid}" x="-25%" y="-25%" width="150%" height="150%">'
                          f'<feGaussianBlur stdDeviation="{f(self.shadow_blur)}"/></filter>')
         stroke = (f' stroke="#000" stroke-width="{f(2 * halo)}" stroke-linejoin="round"'
                   if halo else '')
+        if evenodd:
+            stroke += ' fill-rule="evenodd"'
         self.body.append(f'<path d="{d}" fill="#000"{stroke} opacity="{f(self.shadow_alpha)}" '
                          f'transform="translate(0,{f(self.shadow_dy)})" filter="url(#{fid})"/>')
 
@@ -157,7 +160,7 @@ class Canvas:
     def svg(self):
         return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{self.w}" height="{self.h}" '
                 f'viewBox="0 0 {self.w} {self.h}"><defs>{"".join(self.defs)}</defs>'
-                f'{"".join(self.body)}</svg>')
+                f'<g transform="translate(0,{f(-self.lift)})">{"".join(self.body)}</g></svg>')
 
 
 # --- Film frame shared by the program icon, "Convert" and "Add" ---------------
@@ -186,6 +189,8 @@ def frame_geometry(s):
 
 def film_frame(c, s, picture, play=True):
     g = frame_geometry(s)
+    # The badge hangs below the frame; whole pixels up keep the pair centred on the button.
+    c.lift = {16: 0, 32: 1}.get(s, round(2 * s / 48))
     c.shape(rrect(*g['box'], g['r']), SLATE)
     hw, hh = g['hole']
     hr = 0 if s <= 16 else min(hw, hh) * 0.3
@@ -275,7 +280,7 @@ def icon_settings(s):
     hole = circle(cx, cy, 7 * k)
     # The hole is cut with even-odd filling so the button face shows through.
     d = outer + hole
-    c.shadow(d)
+    c.shadow(d, evenodd=True)
     c.raw(f'<path d="{d}" fill-rule="evenodd" fill="{c.vgrad(STEEL[:2])}"/>')
     clip = c._id('c')
     c.defs.append(f'<clipPath id="{clip}"><path d="{d}" clip-rule="evenodd"/></clipPath>')
