@@ -457,6 +457,12 @@ def main():
     args = ap.parse_args()
     if not shutil.which('rsvg-convert'):
         sys.exit('make_artwork: rsvg-convert is needed (apt package librsvg2-bin)')
+    try:
+        import PIL  # noqa: F401  (only the 16-colour bitmap needs it)
+    except ImportError:
+        sys.exit('make_artwork: Pillow is needed (apt package python3-pil; run with /usr/bin/python3)')
+    if not shutil.which('optipng'):
+        print('make_artwork: optipng not found, files are left unoptimised', file=sys.stderr)
     os.makedirs(args.out, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
         written = []
