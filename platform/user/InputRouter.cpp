@@ -194,9 +194,13 @@ bool InputRouter::resolveMouse(MSG& msg)
     auto window = WindowTable::instance().find(target);
     if (!window || window->destroying)
         return false;
-    // A disabled window and everything inside it takes no input.
-    if (!WindowGeometry::acceptsInput(*window))
+    // A disabled window and everything inside it takes no input. A press on
+    // a window disabled by its modal popup brings that popup forward instead.
+    if (!WindowGeometry::acceptsInput(*window)) {
+        if (isButtonDown(message))
+            activateModalPopupOf(WindowGeometry::root(window));
         return false;
+    }
     if (!capture_)
         SendMessageA(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(area, message));
     if (isButtonDown(message)) {
@@ -463,6 +467,21 @@ void InputRouter::activateNextAfter(HWND handle)
             return;
         }
     setActive(nullptr, false);
+}
+
+void InputRouter::activateModalPopupOf(const std::shared_ptr<Window>& root)
+{
+    if (!root || !(root->style & WS_DISABLED))
+        return;
+    for (HWND handle : WindowTable::instance().zOrder()) {
+        auto popup = WindowTable::instance().find(handle);
+        if (popup && popup->owner == root->handle && !popup->destroying && WindowGeometry::isShowing(*popup) &&
+            !(popup->style & WS_DISABLED)) {
+            MessageBeep(MB_OK);
+            setActive(handle, true);
+            return;
+        }
+    }
 }
 
 void InputRouter::windowHidden(HWND handle)

@@ -70,6 +70,7 @@ private:
     static void hoverElapsed(HWND window, UINT message, UINT_PTR id, DWORD time);
     WPARAM mouseKeyFlags() const;
     void activateNextAfter(HWND window);
+    void activateModalPopupOf(const std::shared_ptr<Window>& root);
 
     mutable std::mutex mutex_;
     // Device state as the device knows it (GetAsyncKeyState, GetCursorPos).

@@ -85,10 +85,24 @@ TEST_F(DisplayFrame, TitleChangesRepaintTheCaption)
     EXPECT_GT(changed, 20);
 }
 
+gdi::Surface g_whilePressed;
+
+// Looks at the frame from inside the close box's tracking loop: a message
+// posted when the press arrives is handled while the box is held down.
+LRESULT CALLBACK peekWhilePressedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCLBUTTONDOWN)
+        PostMessageA(window, WM_USER + 7, 0, 0);
+    if (message == WM_USER + 7)
+        g_whilePressed = Headless::window(window);
+    return probeProc(window, message, wParam, lParam);
+}
+
 TEST_F(DisplayFrame, CloseBoxClosesTheWindow)
 {
     HWND window = topLevel(X, Y, W, H);
     show(window);
+    SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&peekWhilePressedProc));
     // Pressing and leaving the box before releasing does nothing.
     Headless::mouseMove(X + 186, Y + 13);
     Headless::mouseDown();
@@ -97,6 +111,11 @@ TEST_F(DisplayFrame, CloseBoxClosesTheWindow)
     Headless::runUntilIdle();
     ASSERT_TRUE(IsWindow(window));
     EXPECT_TRUE(taken(window, WM_CLOSE).empty());
+    // While held, the box looked pushed: sunken edge, shadow on its top-left.
+    ASSERT_FALSE(g_whilePressed.isEmpty());
+    EXPECT_EQ(gdi::colorFromPixel(g_whilePressed.pixel(178, 6)), GetSysColor(COLOR_BTNSHADOW));
+    // Released, it is raised again.
+    EXPECT_EQ(Headless::screenPixel(X + 178, Y + 6), GetSysColor(COLOR_3DLIGHT));
     Headless::advanceTime(1000);
     Headless::click(X + 186, Y + 13);
     Headless::runUntilIdle();

@@ -321,6 +321,25 @@ TEST_F(DisplayInput, DisablingTakesFocusCaptureAndInput)
     EXPECT_EQ(taken(left_, WM_LBUTTONDOWN).size(), 1u);
 }
 
+TEST_F(DisplayInput, PressOnAWindowDisabledByItsPopupBringsThePopupForward)
+{
+    HWND popup = CreateWindowExA(0, "Probe", "Question", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 600, 100,
+                                 200, 100, top_, nullptr, nullptr, nullptr);
+    made_.push_back(popup);
+    EnableWindow(top_, FALSE);
+    SetActiveWindow(top_);
+    Headless::runUntilIdle();
+    const int beeps = Headless::driver().beeps();
+    messageLog().clear();
+    const POINT p = screenOf(right_, 5, 5);
+    Headless::click(p.x, p.y);
+    Headless::runUntilIdle();
+    EXPECT_TRUE(taken(right_, WM_LBUTTONDOWN).empty());
+    EXPECT_EQ(GetActiveWindow(), popup);
+    EXPECT_EQ(Headless::driver().beeps(), beeps + 1);
+    EnableWindow(top_, TRUE);
+}
+
 TEST_F(DisplayInput, ClickingAnotherWindowActivatesIt)
 {
     HWND other = topLevel(500, 100, 200, 150);

@@ -23,6 +23,7 @@ public:
     HWND handle() const { return handle_; }
     SIZE baseUnits() const { return baseUnits_; }
     bool ended() const { return ended_; }
+    INT_PTR result() const { return result_; }
     void end(INT_PTR result);
 
     // The value Enter sends, and whether one was set.
@@ -76,8 +77,6 @@ private:
     bool ended_ = false;
     INT_PTR result_ = 0;
     HWND disabledOwner_ = nullptr;
-
-    friend INT_PTR(::DialogBoxIndirectParamA)(HINSTANCE, LPCDLGTEMPLATEA, HWND, DLGPROC, LPARAM);
 };
 
 // Which kind of control answers a WM_GETDLGCODE, for the navigation.
