@@ -112,7 +112,10 @@ class Canvas:
 
     def rgrad(self, colours, cx, cy, r, units='userSpaceOnUse'):
         gid = self._id('g')
-        stops = ''.join(f'<stop offset="{f(o)}" stop-color="{c}"/>' for o, c in colours)
+        # Each stop is (offset, colour) or (offset, colour, opacity).
+        stops = ''.join(f'<stop offset="{f(s[0])}" stop-color="{s[1]}"'
+                        + (f' stop-opacity="{f(s[2])}"/>' if len(s) > 2 else '/>')
+                        for s in colours)
         self.defs.append(f'<radialGradient id="{gid}" gradientUnits="{units}" cx="{f(cx)}" '
                          f'cy="{f(cy)}" r="{f(r)}">{stops}</radialGradient>')
         return f'url(#{gid})'
@@ -200,6 +203,11 @@ def film_frame(c, s, picture, play=True):
     px0, py0, px1, py1 = g['pic']
     c.shape(rrect(px0, py0, px1, py1, g['pr']), picture, shadow=False, shine=False,
             line=1 if s <= 48 else c.line * 0.6)
+    if s > 16:
+        # A soft light in the upper left of the picture: the lamp that names the program.
+        glow = c.rgrad([(0, '#FFFFFF', 0.4 if play else 0.55), (1, '#FFFFFF', 0)],
+                       px0 + (px1 - px0) * 0.3, py0 + (py1 - py0) * 0.25, (px1 - px0) * 0.75)
+        c.raw(f'<path d="{rrect(px0 + 1, py0 + 1, px1 - 1, py1 - 1, 0)}" fill="{glow}"/>')
     if play and s > 16:
         # Sits left of centre: the badge covers the lower right of the picture.
         cx = px0 + (px1 - px0) * 0.42
