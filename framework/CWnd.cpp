@@ -2,15 +2,11 @@
 
 #include "framework/CDC.h"
 #include "framework/CWinApp.h"
-#include "framework/NotifyLayouts.h"
+#include "platform/controls/Controls.h"
 #include "platform/kernel/Kernel.h"
 
 #include <memory>
 #include <unordered_map>
-
-using lumo::framework::DrawItemRecord;
-using lumo::framework::MeasureItemRecord;
-using lumo::framework::NotifyHeader;
 
 namespace {
 
@@ -446,7 +442,7 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 
 BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    const auto* header = reinterpret_cast<const NotifyHeader*>(lParam);
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
     if (!header)
         return FALSE;
     if (header->hwndFrom && ReflectToChild(header->hwndFrom, WM_NOTIFY, wParam, lParam, result))
@@ -474,7 +470,7 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     case WM_COMMAND:
         return DispatchToMap(ReflectedMessage(WM_COMMAND), HIWORD(wParam), LOWORD(wParam), wParam, lParam, *result);
     case WM_NOTIFY: {
-        const auto* header = reinterpret_cast<const NotifyHeader*>(lParam);
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         return DispatchToMap(ReflectedMessage(WM_NOTIFY), header->code, static_cast<UINT>(header->idFrom), wParam,
                              lParam, *result);
     }
@@ -507,11 +503,10 @@ HBRUSH CWnd::OnCtlColor(CDC* dc, CWnd* window, UINT ctlType)
 
 void CWnd::OnDrawItem(int id, DRAWITEMSTRUCT* item)
 {
-    const auto* record = reinterpret_cast<const DrawItemRecord*>(item);
     LRESULT result = 0;
     // FIXME: owner-drawn menu items go to the menu object once CMenu exists.
-    if (record && record->CtlType != lumo::framework::OwnerDrawMenu &&
-        ReflectToChild(record->hwndItem, WM_DRAWITEM, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(item),
+    if (item && item->CtlType != ODT_MENU &&
+        ReflectToChild(item->hwndItem, WM_DRAWITEM, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(item),
                        &result))
         return;
     Default();
@@ -519,11 +514,10 @@ void CWnd::OnDrawItem(int id, DRAWITEMSTRUCT* item)
 
 void CWnd::OnMeasureItem(int id, MEASUREITEMSTRUCT* item)
 {
-    const auto* record = reinterpret_cast<const MeasureItemRecord*>(item);
     LRESULT result = 0;
     // The record names the control only by id.
-    if (record && record->CtlType != lumo::framework::OwnerDrawMenu) {
-        if (CWnd* child = frameworkChildById(m_hWnd, record->CtlID);
+    if (item && item->CtlType != ODT_MENU) {
+        if (CWnd* child = frameworkChildById(m_hWnd, item->CtlID);
             child && child->OnChildNotify(WM_MEASUREITEM, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(item),
                                           &result))
             return;

@@ -24,6 +24,7 @@
 #include "framework/CPoint.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Types.h"
+#include "platform/controls/Controls.h"
 
 #include <span>
 #include <type_traits>
@@ -31,9 +32,6 @@
 class CCmdTarget;
 class CWnd;
 class CDC;
-struct NMHDR;
-struct DRAWITEMSTRUCT;
-struct MEASUREITEMSTRUCT;
 struct CREATESTRUCTA;
 
 // A child's notification as it comes back to the child itself.
@@ -175,9 +173,9 @@ constexpr MessageMapEntry ControlRange(UINT code, UINT first, UINT last)
 // WM_NOTIFY with that code from id; the handler may set the result.
 template <auto F>
     requires detail::Handler<F, void(NMHDR*, LRESULT*)>
-constexpr MessageMapEntry Notify(int code, UINT id)
+constexpr MessageMapEntry Notify(UINT code, UINT id)
 {
-    return {WM_NOTIFY, static_cast<UINT>(code), id, id, [](CCmdTarget& t, WPARAM, LPARAM l, LRESULT& r) {
+    return {WM_NOTIFY, code, id, id, [](CCmdTarget& t, WPARAM, LPARAM l, LRESULT& r) {
                 r = 0;
                 (detail::target<F>(t).*F)(reinterpret_cast<NMHDR*>(l), &r);
                 return true;
@@ -186,9 +184,9 @@ constexpr MessageMapEntry Notify(int code, UINT id)
 
 template <auto F>
     requires detail::Handler<F, void(UINT, NMHDR*, LRESULT*)>
-constexpr MessageMapEntry NotifyRange(int code, UINT first, UINT last)
+constexpr MessageMapEntry NotifyRange(UINT code, UINT first, UINT last)
 {
-    return {WM_NOTIFY, static_cast<UINT>(code), first, last, [](CCmdTarget& t, WPARAM w, LPARAM l, LRESULT& r) {
+    return {WM_NOTIFY, code, first, last, [](CCmdTarget& t, WPARAM w, LPARAM l, LRESULT& r) {
                 r = 0;
                 (detail::target<F>(t).*F)(static_cast<UINT>(w), reinterpret_cast<NMHDR*>(l), &r);
                 return true;
@@ -223,9 +221,9 @@ constexpr MessageMapEntry ReflectedCommand(UINT code)
 
 template <auto F>
     requires detail::Handler<F, void(NMHDR*, LRESULT*)>
-constexpr MessageMapEntry ReflectedNotify(int code)
+constexpr MessageMapEntry ReflectedNotify(UINT code)
 {
-    return {ReflectedMessage(WM_NOTIFY), static_cast<UINT>(code), 0, detail::AnyId,
+    return {ReflectedMessage(WM_NOTIFY), code, 0, detail::AnyId,
             [](CCmdTarget& t, WPARAM, LPARAM l, LRESULT& r) {
                 r = 0;
                 (detail::target<F>(t).*F)(reinterpret_cast<NMHDR*>(l), &r);
@@ -235,9 +233,9 @@ constexpr MessageMapEntry ReflectedNotify(int code)
 
 template <auto F>
     requires detail::Handler<F, BOOL(NMHDR*, LRESULT*)>
-constexpr MessageMapEntry ReflectedNotify(int code)
+constexpr MessageMapEntry ReflectedNotify(UINT code)
 {
-    return {ReflectedMessage(WM_NOTIFY), static_cast<UINT>(code), 0, detail::AnyId,
+    return {ReflectedMessage(WM_NOTIFY), code, 0, detail::AnyId,
             [](CCmdTarget& t, WPARAM, LPARAM l, LRESULT& r) {
                 r = 0;
                 return (detail::target<F>(t).*F)(reinterpret_cast<NMHDR*>(l), &r) != FALSE;

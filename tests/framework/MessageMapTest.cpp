@@ -2,13 +2,12 @@
 // SendMessageA to the framework's window procedure.
 #include "FrameworkTestSupport.h"
 #include "framework/CWnd.h"
-#include "framework/NotifyLayouts.h"
+#include "platform/controls/Controls.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-using lumo::framework::NotifyHeader;
 using lumo::test::createChild;
 using lumo::test::StandInControl;
 
@@ -19,7 +18,6 @@ constexpr UINT IdSave = 101;
 constexpr UINT IdFormatCombo = 1066;
 constexpr UINT IdList = 1006;
 constexpr UINT SelChange = 1;
-constexpr int RightClick = -5;
 constexpr UINT EncoderMessage = 0x720;
 
 class BaseWindow : public CWnd {
@@ -35,7 +33,7 @@ protected:
     void onFormatChange() { log.push_back("format change"); }
     void onListRightClick(NMHDR* header, LRESULT* result)
     {
-        log.push_back("right click " + std::to_string(reinterpret_cast<NotifyHeader*>(header)->idFrom));
+        log.push_back("right click " + std::to_string(header->idFrom));
         *result = 5;
     }
     LRESULT onEncoder(WPARAM kind, LPARAM value)
@@ -52,7 +50,7 @@ const MessageMap* BaseWindow::messageMap()
         On::Command<&BaseWindow::onSave>(IdSave),
         On::CommandRange<&BaseWindow::onPreset>(200, 209),
         On::Control<&BaseWindow::onFormatChange>(SelChange, IdFormatCombo),
-        On::Notify<&BaseWindow::onListRightClick>(RightClick, IdList),
+        On::Notify<&BaseWindow::onListRightClick>(NM_RCLICK, IdList),
         On::Message<&BaseWindow::onEncoder>(EncoderMessage),
     };
     static constexpr MessageMap map {&CWnd::messageMap, entries};
@@ -145,13 +143,13 @@ TEST(MessageMap, NotificationsByCodeAndIdWithTheirResult)
 {
     Created<DerivedWindow> window;
     HWND list = createChild(StandInControl::className(), window.m_hWnd, IdList);
-    NotifyHeader header {list, IdList, static_cast<UINT>(RightClick)};
+    NMHDR header {list, IdList, NM_RCLICK};
     EXPECT_EQ(window.SendMessage(WM_NOTIFY, IdList, reinterpret_cast<LPARAM>(&header)), 5);
     EXPECT_EQ(take(window.log), (Log {"right click 1006"}));
 
-    header.code = static_cast<UINT>(-2); // a left click nobody listens for
+    header.code = NM_CLICK; // nobody listens for a left click
     EXPECT_EQ(window.SendMessage(WM_NOTIFY, IdList, reinterpret_cast<LPARAM>(&header)), 0);
-    header = NotifyHeader {list, 1007, static_cast<UINT>(RightClick)};
+    header = NMHDR {list, 1007, NM_RCLICK};
     window.SendMessage(WM_NOTIFY, 1007, reinterpret_cast<LPARAM>(&header));
     EXPECT_TRUE(take(window.log).empty());
 }

@@ -5,16 +5,13 @@
 #include "framework/CDC.h"
 #include "framework/CWinApp.h"
 #include "framework/CWnd.h"
-#include "framework/NotifyLayouts.h"
+#include "platform/controls/Controls.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-using lumo::framework::DrawItemRecord;
-using lumo::framework::MeasureItemRecord;
-using lumo::framework::NotifyHeader;
 using lumo::test::createChild;
 using lumo::test::createMessageOnlyWindow;
 using lumo::test::StandInControl;
@@ -46,7 +43,7 @@ const MessageMap* ParentWindow::messageMap()
     static constexpr MessageMapEntry entries[] = {
         On::Command<&ParentWindow::onLink>(IdLink),
         On::Command<&ParentWindow::onButton>(IdButton),
-        On::Notify<&ParentWindow::onLinkNotify>(-2, IdLink),
+        On::Notify<&ParentWindow::onLinkNotify>(NM_CLICK, IdLink),
     };
     static constexpr MessageMap map {&CWnd::messageMap, entries};
     return &map;
@@ -85,12 +82,12 @@ private:
     }
     LRESULT onDrawItem(WPARAM, LPARAM item)
     {
-        log.push_back("draw item " + std::to_string(reinterpret_cast<DrawItemRecord*>(item)->itemState));
+        log.push_back("draw item " + std::to_string(reinterpret_cast<DRAWITEMSTRUCT*>(item)->itemState));
         return TRUE;
     }
     LRESULT onMeasureItem(WPARAM, LPARAM item)
     {
-        reinterpret_cast<MeasureItemRecord*>(item)->itemHeight = 31;
+        reinterpret_cast<MEASUREITEMSTRUCT*>(item)->itemHeight = 31;
         return TRUE;
     }
 };
@@ -99,7 +96,7 @@ const MessageMap* LinkLabel::messageMap()
 {
     static constexpr MessageMapEntry entries[] = {
         On::ReflectedCommand<&LinkLabel::onClicked>(Clicked),
-        On::ReflectedNotify<&LinkLabel::onNotify>(-2),
+        On::ReflectedNotify<&LinkLabel::onNotify>(NM_CLICK),
         On::ReflectedCtlColor<&LinkLabel::ctlColor>(),
         On::Message<&LinkLabel::onDrawItem>(ReflectedMessage(WM_DRAWITEM)),
         On::Message<&LinkLabel::onMeasureItem>(ReflectedMessage(WM_MEASUREITEM)),
@@ -178,7 +175,7 @@ TEST_F(ReflectionTest, CommandGoesToTheChildFirst)
 
 TEST_F(ReflectionTest, NotifyIsTakenByTheChildWithItsResult)
 {
-    NotifyHeader header {linkHandle, IdLink, static_cast<UINT>(-2)};
+    NMHDR header {linkHandle, IdLink, NM_CLICK};
     EXPECT_EQ(parent.SendMessage(WM_NOTIFY, IdLink, reinterpret_cast<LPARAM>(&header)), 9);
     EXPECT_EQ(link.log, (Log {"link notify"}));
     EXPECT_TRUE(parent.log.empty());
@@ -211,15 +208,15 @@ TEST_F(ReflectionTest, ControlColourComesFromTheChild)
 
 TEST_F(ReflectionTest, OwnerDrawRecordsReachTheControl)
 {
-    DrawItemRecord draw {4, IdLink, 0, 1, 0x10, linkHandle, nullptr, {0, 0, 50, 20}, 0};
+    DRAWITEMSTRUCT draw {ODT_BUTTON, IdLink, 0, ODA_DRAWENTIRE, ODS_FOCUS, linkHandle, nullptr, {0, 0, 50, 20}, 0};
     EXPECT_EQ(parent.SendMessage(WM_DRAWITEM, IdLink, reinterpret_cast<LPARAM>(&draw)), TRUE);
     EXPECT_EQ(link.log, (Log {"draw item 16"}));
 
     // The measure record names its control only by id.
-    MeasureItemRecord measure {4, IdLink, 0, 0, 0, 0};
+    MEASUREITEMSTRUCT measure {ODT_BUTTON, IdLink, 0, 0, 0, 0};
     parent.SendMessage(WM_MEASUREITEM, IdLink, reinterpret_cast<LPARAM>(&measure));
     EXPECT_EQ(measure.itemHeight, 31u);
-    measure = MeasureItemRecord {4, IdButton, 0, 0, 0, 0};
+    measure = MEASUREITEMSTRUCT {ODT_BUTTON, IdButton, 0, 0, 0, 0};
     parent.SendMessage(WM_MEASUREITEM, IdButton, reinterpret_cast<LPARAM>(&measure));
     EXPECT_EQ(measure.itemHeight, 0u);
 }
