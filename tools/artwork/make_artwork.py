@@ -283,8 +283,9 @@ def icon_add(s):
 def icon_settings(s):
     c = Canvas(s)
     k = s / 48
-    cx, cy = 24 * k, 23 * k
-    outer = gear(cx, cy, 21 * k, 16 * k, 8, phase=math.pi / 8)
+    # Whole-pixel centre so the upright and level teeth have crisp edges.
+    cx, cy = round(24 * k), round(23 * k)
+    outer = gear(cx, cy, 21 * k, 16 * k, 8)
     hole = circle(cx, cy, 7 * k)
     # The hole is cut with even-odd filling so the button face shows through.
     d = outer + hole
