@@ -1,4 +1,5 @@
 #include "platform/controls/Button.h"
+#include "platform/controls/Edit.h"
 #include "platform/controls/Static.h"
 
 #include <mutex>
@@ -12,7 +13,8 @@ bool RegisterStandardControls()
     std::call_once(once, [] {
         using namespace controls;
         registered = registerControlClass(WC_STATICA, controlProcedure<Static>, IDC_ARROW)
-                     && registerControlClass(WC_BUTTONA, controlProcedure<Button>, IDC_ARROW, CS_DBLCLKS);
+                     && registerControlClass(WC_BUTTONA, controlProcedure<Button>, IDC_ARROW, CS_DBLCLKS)
+                     && registerControlClass(WC_EDITA, controlProcedure<Edit>, IDC_IBEAM, CS_DBLCLKS);
     });
     return registered;
 }

@@ -196,4 +196,29 @@ inline RECT inkBox(HWND window)
     return box;
 }
 
+// How many pixels of a window (frame included) have exactly this colour.
+inline int pixelsOf(HWND window, COLORREF color)
+{
+    display::Headless::runUntilIdle();
+    const auto pixels = display::Headless::window(window);
+    int count = 0;
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            count += gdi::colorFromPixel(pixels.pixel(x, y)) == color ? 1 : 0;
+    return count;
+}
+
+inline int darkPixels(HWND window)
+{
+    display::Headless::runUntilIdle();
+    const auto pixels = display::Headless::window(window);
+    int count = 0;
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x) {
+            const COLORREF c = gdi::colorFromPixel(pixels.pixel(x, y));
+            count += GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 100 ? 1 : 0;
+        }
+    return count;
+}
+
 } // namespace lumo::test
