@@ -4,6 +4,7 @@
 // default; "x11" starts an Xvfb of its own (or uses DISPLAY with
 // "x11 --existing"). Goal: at least 300 repaints per second headless.
 #include "platform/display/Desktop.h"
+#include "platform/display/X11Display.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/User.h"
 
@@ -125,8 +126,11 @@ int main(int argc, char** argv)
     desktop.driver().flush();
     elapsed = std::chrono::duration<double>(clock::now() - start).count();
     const double rate = frames / elapsed;
-    std::printf("window repaint 640x480 (%s), 40 text lines, 20 edged rectangles: %.0f repaints/s (%.3f ms each)%s\n",
-                desktop.driver().name(), rate, 1000.0 / rate, x11 ? "" : ", goal 300");
+    const auto* server11 = dynamic_cast<lumo::display::X11Display*>(&desktop.driver());
+    std::printf("window repaint 640x480 (%s%s), 40 text lines, 20 edged rectangles: %.0f repaints/s (%.3f ms each)%s\n",
+                desktop.driver().name(),
+                server11 ? (server11->usesSharedMemory() ? ", shared memory" : ", plain images") : "", rate,
+                1000.0 / rate, x11 ? "" : ", goal 300");
     DestroyWindow(window);
     DeleteObject(g_font);
     if (server > 0) {

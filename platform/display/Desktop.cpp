@@ -146,6 +146,8 @@ void Desktop::syncTopLevel(Window& window)
             repaint = true;
         }
         if (!s.mapped) {
+            // The title came with creation, before any WM_SETTEXT.
+            driver_->setTitle(window.handle, window.text);
             driver_->showWindow(window.handle, window.rect, window.style, window.exStyle);
             s.mapped = true;
             repaint = true;

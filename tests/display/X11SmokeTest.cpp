@@ -72,12 +72,29 @@ bool xvfbInstalled()
 }
 
 int g_clicks = 0;
+std::string g_typed;
 
 LRESULT CALLBACK smokeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_LBUTTONDOWN)
         ++g_clicks;
+    if (message == WM_CHAR)
+        g_typed += static_cast<char>(wParam);
     return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void sendKey(Display* display, ::Window target, KeySym symbol)
+{
+    XEvent event {};
+    event.xkey.type = KeyPress;
+    event.xkey.display = display;
+    event.xkey.window = target;
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.keycode = XKeysymToKeycode(display, symbol);
+    event.xkey.same_screen = True;
+    XSendEvent(display, target, False, KeyPressMask, &event);
+    event.xkey.type = KeyRelease;
+    XSendEvent(display, target, False, KeyReleaseMask, &event);
 }
 
 void pump(int milliseconds)
@@ -158,6 +175,20 @@ TEST(DisplayX11, FramedWindowShowsAndTakesAClick)
     XFlush(probe);
     pump(300);
     EXPECT_EQ(g_clicks, 1);
+
+    // Keys sent through the server type characters into the focus window.
+    SetFocus(window);
+    sendKey(probe, target, XStringToKeysym("o"));
+    sendKey(probe, target, XStringToKeysym("k"));
+    XFlush(probe);
+    pump(300);
+    EXPECT_EQ(g_typed, "ok");
+
+    // The X window carries the title for the desktop's task list.
+    char* name = nullptr;
+    ASSERT_TRUE(XFetchName(probe, target, &name));
+    EXPECT_STREQ(name, "Smoke");
+    XFree(name);
 
     // Hiding unmaps: the desktop shows through.
     ShowWindow(window, SW_HIDE);
