@@ -340,7 +340,6 @@ def small_glyph(kind, s):
             'up': (arrow_up(8, 1.5, 14, 6.5, 6.5, 2.5), BLUE),
         }
     else:
-        k = s / 16
         shapes = {
             'plus': (plus_shape(12, 12, 9, 6), GREEN),
             'minus': (rrect(3, 9, 21, 15, 1), RED),
