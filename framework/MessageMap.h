@@ -44,6 +44,15 @@ constexpr UINT ReflectedMessage(UINT message)
 // family had before it was split by control type.
 constexpr UINT WM_CTLCOLOR_FAMILY = 0x0019;
 
+// The control types of the family, as a control-colour handler gets them.
+constexpr UINT CTLCOLOR_MSGBOX = 0;
+constexpr UINT CTLCOLOR_EDIT = 1;
+constexpr UINT CTLCOLOR_LISTBOX = 2;
+constexpr UINT CTLCOLOR_BTN = 3;
+constexpr UINT CTLCOLOR_DLG = 4;
+constexpr UINT CTLCOLOR_SCROLLBAR = 5;
+constexpr UINT CTLCOLOR_STATIC = 6;
+
 // What a control-colour entry is handed: the family's messages differ only
 // in the control type, which is message - WM_CTLCOLORMSGBOX.
 struct CtlColorArgs {
