@@ -384,6 +384,8 @@ bool Desktop::targetFor(HWND handle, bool wholeWindow, gdi::DeviceContextTarget&
         target.visible = gdi::Region();
         return true;
     }
+    if (auto root = WindowGeometry::root(window))
+        driver_->beforeDrawing(root->handle);
     target.surface = surface;
     target.origin = wholeWindow ? offset : POINT {offset.x + window->client.left, offset.y + window->client.top};
     target.visible = visibleRegion(*window, wholeWindow, offset);

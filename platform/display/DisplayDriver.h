@@ -34,6 +34,9 @@ public:
     virtual void destroyWindow(HWND window) = 0;
     // The pixels of `dirty` (window coordinates) changed.
     virtual void present(HWND window, const RECT& dirty) = 0;
+    // Drawing into the window's surface is about to start: a display that
+    // reads the surface after present() returns waits until it is done.
+    virtual void beforeDrawing(HWND window) { (void)window; }
 
     virtual void setCursor(HCURSOR cursor) = 0;
     virtual void warpPointer(POINT screen) = 0;

@@ -11,9 +11,11 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/XShm.h>
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -59,6 +61,7 @@ struct X11Display::Impl {
         bool usesShm = false;
         RECT rect {};
         bool mapped = false;
+        int pendingPuts = 0; // shared-memory puts the server has not finished reading
     };
 
     Display* display = nullptr;
@@ -68,6 +71,7 @@ struct X11Display::Impl {
     int depth = 0;
     GC gc = nullptr;
     bool shm = false;
+    int shmCompletion = -1; // event type of a finished shared-memory put
     Atom wmProtocols = 0, wmDelete = 0, motifHints = 0, netWmName = 0, utf8 = 0, netCheck = 0;
     std::map<HWND, Top> windows;
     std::map<::Window, HWND> byXid;
@@ -246,6 +250,8 @@ std::unique_ptr<X11Display> X11Display::open(const char* name)
     int major = 0, minor = 0;
     Bool pixmaps = False;
     impl->shm = XShmQueryVersion(display, &major, &minor, &pixmaps) == True;
+    if (impl->shm)
+        impl->shmCompletion = XShmGetEventBase(display) + ShmCompletion;
     impl->wmProtocols = XInternAtom(display, "WM_PROTOCOLS", False);
     impl->wmDelete = XInternAtom(display, "WM_DELETE_WINDOW", False);
     impl->motifHints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
@@ -378,11 +384,54 @@ void X11Display::present(HWND window, const RECT& dirty)
     if (right <= x || bottom <= y)
         return;
     const auto w = static_cast<unsigned>(right - x), h = static_cast<unsigned>(bottom - y);
-    if (top.usesShm)
-        XShmPutImage(impl_->display, top.xid, impl_->gc, top.image, x, y, x, y, w, h, False);
-    else
+    if (top.usesShm) {
+        XShmPutImage(impl_->display, top.xid, impl_->gc, top.image, x, y, x, y, w, h, True);
+        ++top.pendingPuts;
+    } else {
         XPutImage(impl_->display, top.xid, impl_->gc, top.image, x, y, x, y, w, h);
+    }
     XFlush(impl_->display);
+}
+
+namespace {
+
+struct CompletionOf {
+    int type;
+    ::Window window;
+};
+
+Bool isCompletionOf(Display*, XEvent* event, XPointer argument)
+{
+    const auto* wanted = reinterpret_cast<const CompletionOf*>(argument);
+    return event->type == wanted->type && event->xany.window == wanted->window ? True : False;
+}
+
+} // namespace
+
+void X11Display::beforeDrawing(HWND window)
+{
+    auto it = impl_->windows.find(window);
+    if (it == impl_->windows.end() || it->second.pendingPuts == 0)
+        return;
+    // The server still reads the shared pixels: drawing now would tear.
+    // Other events stay queued for their turn.
+    auto& top = it->second;
+    CompletionOf wanted {impl_->shmCompletion, top.xid};
+    const DWORD start = GetTickCount();
+    while (top.pendingPuts > 0) {
+        XEvent event;
+        if (XCheckIfEvent(impl_->display, &event, isCompletionOf, reinterpret_cast<XPointer>(&wanted))) {
+            --top.pendingPuts;
+            continue;
+        }
+        if (GetTickCount() - start > 250) {
+            // FIXME: a server that never answers only costs us the wait.
+            top.pendingPuts = 0;
+            break;
+        }
+        pollfd fd {ConnectionNumber(impl_->display), POLLIN, 0};
+        ::poll(&fd, 1, 5);
+    }
 }
 
 void X11Display::flush()
@@ -444,6 +493,11 @@ void X11Display::Impl::handle(XEvent& event)
     if (found == byXid.end())
         return;
     const HWND window = found->second;
+    if (event.type == shmCompletion) {
+        auto& top = windows[window];
+        top.pendingPuts = std::max(0, top.pendingPuts - 1);
+        return;
+    }
     auto& router = InputRouter::instance();
     switch (event.type) {
     case Expose: {

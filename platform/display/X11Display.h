@@ -26,6 +26,7 @@ public:
     void setTitle(HWND window, const std::string& title) override;
     void destroyWindow(HWND window) override;
     void present(HWND window, const RECT& dirty) override;
+    void beforeDrawing(HWND window) override;
     void setCursor(HCURSOR cursor) override;
     void warpPointer(POINT screen) override;
     void beep() override;
