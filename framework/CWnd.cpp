@@ -151,7 +151,8 @@ HWND CWnd::Detach()
 
 BOOL CWnd::SubclassWindow(HWND window)
 {
-    if (!IsWindow(window) || !Attach(window))
+    // Only a window of this thread has a procedure this object can stand in front of.
+    if (!IsWindow(window) || GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId() || !Attach(window))
         return FALSE;
     PreSubclassWindow();
     auto previous = reinterpret_cast<WNDPROC>(
@@ -178,6 +179,7 @@ LPCSTR AfxFrameworkWindowClass()
         info.cbSize = sizeof info;
         info.style = CS_DBLCLKS;
         info.lpfnWndProc = &AfxWndProc;
+        info.hCursor = LoadCursorA(nullptr, IDC_ARROW);
         info.lpszClassName = "LumoWnd";
         RegisterClassExA(&info);
         return "LumoWnd";

@@ -8,7 +8,9 @@
 #include "platform/controls/Controls.h"
 
 #include <algorithm>
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -352,6 +354,25 @@ TEST(HandleMap, SubclassedControlDestroyedUnderTheObject)
     EXPECT_EQ(CWnd::FromHandlePermanent(control), nullptr);
     // The control's own procedure still saw its end.
     EXPECT_EQ(std::count(StandInControl::seen().begin(), StandInControl::seen().end(), WM_NCDESTROY), 2);
+}
+
+TEST(HandleMap, WindowOfAnotherThreadCannotBeSubclassed)
+{
+    std::promise<HWND> made;
+    std::promise<void> done;
+    std::thread owner([&] {
+        HWND window = createMessageOnlyWindow(StandInControl::className());
+        made.set_value(window);
+        done.get_future().wait();
+        DestroyWindow(window);
+    });
+    HWND foreign = made.get_future().get();
+    CWnd object;
+    EXPECT_FALSE(object.SubclassWindow(foreign));
+    EXPECT_EQ(object.m_hWnd, nullptr);
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(foreign, GWLP_WNDPROC)), StandInControl::procedure());
+    done.set_value();
+    owner.join();
 }
 
 TEST(HandleMap, TemporaryObjectsForUnknownWindows)
