@@ -2,6 +2,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/user/Window.h"
 #include "platform/user/dialogs/DialogNavigation.h"
 #include "platform/user/dialogs/Menus.h"
 
