@@ -36,6 +36,14 @@ std::optional<gdi::Region> regionOf(HRGN region)
     return *object;
 }
 
+// Every program that paints links this file, so the display it needs
+// opens by itself with its first window.
+void openDesktop()
+{
+    Desktop::instance();
+}
+const bool g_openerRegistered = (lumo::setDisplayOpener(&openDesktop), true);
+
 } // namespace
 
 BOOL InvalidateRect(HWND handle, const RECT* rect, BOOL erase)

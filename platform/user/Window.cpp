@@ -29,6 +29,12 @@ WindowObserver*& observerSlot()
     return observer;
 }
 
+DisplayOpener& openerSlot()
+{
+    static DisplayOpener opener = nullptr;
+    return opener;
+}
+
 } // namespace
 
 LRESULT Window::call(UINT message, WPARAM wParam, LPARAM lParam)
@@ -240,6 +246,17 @@ void setWindowObserver(WindowObserver* observer)
 WindowObserver* windowObserver()
 {
     return observerSlot();
+}
+
+void setDisplayOpener(DisplayOpener opener)
+{
+    openerSlot() = opener;
+}
+
+void ensureDisplay()
+{
+    if (!observerSlot() && openerSlot())
+        openerSlot()();
 }
 
 ATOM RegisterSystemControlClass(const WNDCLASSEXA& info)

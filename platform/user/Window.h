@@ -127,6 +127,12 @@ public:
 void setWindowObserver(WindowObserver* observer);
 WindowObserver* windowObserver();
 
+// The display opens itself when the first window that can be shown is
+// made; the display layer registers how.
+using DisplayOpener = void (*)();
+void setDisplayOpener(DisplayOpener opener);
+void ensureDisplay();
+
 // Marks a class as one of the platform's controls (see WindowClass).
 ATOM RegisterSystemControlClass(const WNDCLASSEXA& info);
 

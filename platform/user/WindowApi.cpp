@@ -230,6 +230,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
         return nullptr;
     }
+    if (parent != HWND_MESSAGE)
+        lumo::ensureDisplay();
     auto window = std::make_shared<Window>();
     window->windowClass = cls;
     window->proc = cls->info.lpfnWndProc;

@@ -128,10 +128,6 @@ TEST(DisplayX11, FramedWindowShowsAndTakesAClick)
     ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
     setenv("DISPLAY", server.display().c_str(), 1);
     unsetenv("LUMO_DISPLAY");
-    auto& desktop = lumo::display::Desktop::instance();
-    ASSERT_STREQ(desktop.driver().name(), "x11");
-    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
-
     WNDCLASSA cls {};
     cls.lpfnWndProc = smokeProc;
     cls.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<ULONG_PTR>(COLOR_WINDOW + 1));
@@ -140,6 +136,11 @@ TEST(DisplayX11, FramedWindowShowsAndTakesAClick)
     HWND window = CreateWindowExA(0, "Smoke", "Smoke", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80, 300, 200, nullptr,
                                   nullptr, nullptr, nullptr);
     ASSERT_TRUE(window);
+    // The first window opened the display the environment names.
+    ASSERT_NE(lumo::display::Desktop::ifOpen(), nullptr);
+    auto& desktop = *lumo::display::Desktop::ifOpen();
+    ASSERT_STREQ(desktop.driver().name(), "x11");
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
     pump(300);
     desktop.driver().flush();
 
