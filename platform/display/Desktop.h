@@ -3,6 +3,9 @@
 // when nothing else waits, gives device contexts their surface and visible
 // region, and tells the driver what to show. One per process, over the
 // driver chosen by the environment.
+//
+// FIXME: update areas are kept without a lock; invalidating a window from
+// a thread other than its own is not safe yet.
 #pragma once
 
 #include "platform/display/DisplayDriver.h"
