@@ -1,6 +1,7 @@
 #include "platform/user/dialogs/MessageBoxDialog.h"
 
 #include "platform/gdi/Gdi.h"
+#include "platform/kernel/Kernel.h"
 #include "platform/user/dialogs/Dialog.h"
 
 #include <algorithm>
