@@ -1,4 +1,6 @@
 #include "platform/controls/Button.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/ComboList.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/Static.h"
 
@@ -14,7 +16,9 @@ bool RegisterStandardControls()
         using namespace controls;
         registered = registerControlClass(WC_STATICA, controlProcedure<Static>, IDC_ARROW)
                      && registerControlClass(WC_BUTTONA, controlProcedure<Button>, IDC_ARROW, CS_DBLCLKS)
-                     && registerControlClass(WC_EDITA, controlProcedure<Edit>, IDC_IBEAM, CS_DBLCLKS);
+                     && registerControlClass(WC_EDITA, controlProcedure<Edit>, IDC_IBEAM, CS_DBLCLKS)
+                     && registerControlClass(WC_COMBOBOXA, controlProcedure<ComboBox>, IDC_ARROW, CS_DBLCLKS)
+                     && registerControlClass(LUMO_COMBOLISTA, controlProcedure<ComboList>, IDC_ARROW, CS_SAVEBITS);
     });
     return registered;
 }
