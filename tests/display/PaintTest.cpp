@@ -161,6 +161,29 @@ TEST_F(DisplayPaint, UpdateWindowAndRedrawWindowPaintAtOnce)
     EXPECT_TRUE(IsRectEmpty(&paints[0].paint));
 }
 
+TEST_F(DisplayPaint, RegionsInvalidateAndGetUpdateRectCanEraseAtOnce)
+{
+    HWND top = topLevel(0, 0, 200, 100, WS_POPUP);
+    show(top);
+    HRGN region = CreateRectRgn(30, 20, 60, 50);
+    HRGN other = CreateRectRgn(100, 60, 110, 70);
+    CombineRgn(region, region, other, RGN_OR);
+    ASSERT_TRUE(InvalidateRgn(top, region, TRUE));
+    DeleteObject(region);
+    DeleteObject(other);
+    RECT update;
+    ASSERT_TRUE(GetUpdateRect(top, &update, FALSE));
+    EXPECT_EQ(update.left, 30);
+    EXPECT_EQ(update.bottom, 70);
+    messageLog().clear();
+    // Asking with erase erases now, so painting does not erase again.
+    ASSERT_TRUE(GetUpdateRect(top, &update, TRUE));
+    EXPECT_EQ(messagesOf(top, {WM_ERASEBKGND, WM_PAINT}), (std::vector<UINT> {WM_ERASEBKGND}));
+    Headless::runUntilIdle();
+    EXPECT_EQ(messagesOf(top, {WM_ERASEBKGND, WM_PAINT}), (std::vector<UINT> {WM_ERASEBKGND, WM_PAINT}));
+    EXPECT_FALSE(InvalidateRgn(top, reinterpret_cast<HRGN>(static_cast<ULONG_PTR>(0x7777)), TRUE));
+}
+
 TEST_F(DisplayPaint, HiddenWindowsGetNoPaint)
 {
     HWND top = topLevel(0, 0, 100, 100, WS_POPUP);
