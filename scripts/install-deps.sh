@@ -11,6 +11,7 @@ packages=(
   libx11-dev libxext-dev libfreetype-dev libfontconfig-dev libpng-dev
   fonts-dejavu-core fonts-liberation
   xvfb xauth xdg-utils
+  vcdimager dvdauthor
 )
 
 missing=()

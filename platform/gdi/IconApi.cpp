@@ -1,5 +1,6 @@
 // Icons and cursors: made from bitmaps, copied, drawn, and loaded from the
 // system or from a module's PNG artwork.
+#include "platform/kernel/Resources.h"
 #include "platform/gdi/Gdi.h"
 
 #include "platform/gdi/ApiSupport.h"
@@ -24,7 +25,7 @@ namespace {
 
 std::atomic<ImageResourceLookup> g_imageLookup{nullptr};
 // Not among the kernel's error codes yet.
-constexpr DWORD kErrorResourceNameNotFound = 1814;
+
 
 std::shared_ptr<Icon> iconOrFail(HICON icon)
 {
@@ -326,12 +327,12 @@ HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int hei
     }
     if (!instance && !(flags & LR_LOADFROMFILE)) {
         if (type == IMAGE_BITMAP) {
-            SetLastError(kErrorResourceNameNotFound);
+            SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
             return nullptr;
         }
         HICON shared = systemImage(name, type == IMAGE_CURSOR);
         if (!shared) {
-            SetLastError(kErrorResourceNameNotFound);
+            SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
             return nullptr;
         }
         auto object = GdiHandleTable::instance().get<Icon>(shared, ObjectKind::Icon);
@@ -369,9 +370,23 @@ HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int hei
     } else {
         ImageResourceLookup lookup = g_imageLookup.load();
         ImageResource found;
-        if (!lookup || !lookup(instance, name, type, found)) {
-            SetLastError(kErrorResourceNameNotFound);
-            return nullptr;
+        if (lookup) {
+            if (!lookup(instance, name, type, found)) {
+                SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+                return nullptr;
+            }
+        } else {
+            // The module's own table: of artwork in several sizes, the one
+            // that fits the asked size best.
+            LPCSTR resourceType = type == IMAGE_BITMAP ? RT_BITMAP : type == IMAGE_ICON ? RT_ICON : RT_CURSOR;
+            const auto* entry = lumo::FindSizedResource(instance, resourceType, name, width, height);
+            if (!entry) {
+                SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+                return nullptr;
+            }
+            found.data = entry->data;
+            found.size = entry->size;
+            found.hotSpot = entry->hotSpot;
         }
         pixels = decodeAt(found.data, found.size, type == IMAGE_BITMAP ? 0 : width, type == IMAGE_BITMAP ? 0 : height);
         hotSpot = found.hotSpot;
