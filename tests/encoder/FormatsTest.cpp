@@ -1,5 +1,5 @@
-// The ten output formats, with the clause strings the converter builds
-// , from a small AVI clip: ffprobe must read each output with the
+// The ten output formats, with the clause strings the converter builds,
+// from a small AVI clip: ffprobe must read each output with the
 // asked codecs, size, frame rate, audio and about the source's length; the
 // disc formats must have their pack structure.
 #include <gtest/gtest.h>
