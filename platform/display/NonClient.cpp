@@ -7,6 +7,8 @@
 #include "platform/user/InputRouter.h"
 #include "platform/user/WindowGeometry.h"
 
+#include <algorithm>
+
 namespace lumo::display {
 
 namespace {
@@ -206,6 +208,7 @@ bool NonClient::defaultProcedure(HWND handle, UINT message, WPARAM wParam, LPARA
     case WM_NCLBUTTONDOWN: *result = onNcButtonDown(w, wParam, lParam); return true;
     case WM_NCLBUTTONDBLCLK: *result = onNcButtonDoubleClick(w, wParam, lParam); return true;
     case WM_SYSCOMMAND: return onSysCommand(w, wParam, result);
+    case WM_SETCURSOR: return onSetCursor(w, lParam, result);
     case WM_PAINT: *result = onPaint(w); return true;
     case WM_ERASEBKGND: *result = onEraseBackground(w, reinterpret_cast<HDC>(wParam)); return true;
     case WM_SETICON: *result = onSetIcon(w, wParam, reinterpret_cast<HICON>(lParam)); return true;
@@ -254,6 +257,16 @@ LRESULT NonClient::onNcButtonDown(Window& window, WPARAM area, LPARAM lParam)
     case HTMINBUTTON:
     case HTMAXBUTTON: trackCaptionButton(window, static_cast<int>(area)); break;
     case HTSYSMENU: SendMessageA(window.handle, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, lParam); break;
+    case HTLEFT:
+    case HTRIGHT:
+    case HTTOP:
+    case HTTOPLEFT:
+    case HTTOPRIGHT:
+    case HTBOTTOM:
+    case HTBOTTOMLEFT:
+    case HTBOTTOMRIGHT:
+        SendMessageA(window.handle, WM_SYSCOMMAND, SC_SIZE + (area - HTLEFT + 1), lParam);
+        break;
     default: break;
     }
     return 0;
@@ -270,10 +283,28 @@ LRESULT NonClient::onNcButtonDoubleClick(Window& window, WPARAM area, LPARAM lPa
 
 bool NonClient::onSysCommand(Window& window, WPARAM command, LRESULT* result)
 {
-    if ((command & 0xFFF0) != SC_MOVE)
-        return false;
-    moveByCaption(window);
+    switch (command & 0xFFF0) {
+    case SC_MOVE: moveByCaption(window); break;
+    case SC_SIZE: sizeByBorder(window, static_cast<int>(command & 0x0F)); break;
+    default: return false;
+    }
     *result = 0;
+    return true;
+}
+
+bool NonClient::onSetCursor(Window& window, LPARAM lParam, LRESULT* result)
+{
+    const auto area = static_cast<SHORT>(LOWORD(lParam));
+    if (window.parent || area < HTLEFT || area > HTBOTTOMRIGHT)
+        return false; // the window layer's own rules
+    // FIXME: corners show the four-way arrow until the diagonal cursors exist.
+    LPCSTR shape = IDC_SIZEALL;
+    if (area == HTLEFT || area == HTRIGHT)
+        shape = IDC_SIZEWE;
+    else if (area == HTTOP || area == HTBOTTOM)
+        shape = IDC_SIZENS;
+    SetCursor(LoadCursorA(nullptr, shape));
+    *result = TRUE;
     return true;
 }
 
@@ -378,6 +409,56 @@ void NonClient::moveByCaption(Window& window)
             break;
         } else if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
             moveTo(start);
+            break;
+        } else if (!isMouseInput(msg.message)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    if (GetCapture() == handle)
+        ReleaseCapture();
+    if (IsWindow(handle))
+        SendMessageA(handle, WM_EXITSIZEMOVE, 0, 0);
+}
+
+void NonClient::sizeByBorder(Window& window, int edge)
+{
+    if (edge < 1 || edge > 8)
+        return;
+    const HWND handle = window.handle;
+    auto hold = WindowTable::instance().find(handle);
+    const DWORD where = GetMessagePos();
+    const POINT start {GET_X_LPARAM(where), GET_Y_LPARAM(where)};
+    const RECT origin = window.rect;
+    const bool left = edge == 1 || edge == 4 || edge == 7, right = edge == 2 || edge == 5 || edge == 8;
+    const bool top = edge >= 3 && edge <= 5, bottom = edge >= 6;
+    const int minWidth = gdi::SystemMetrics::metric(SM_CXMINTRACK);
+    const int minHeight = gdi::SystemMetrics::metric(SM_CYMINTRACK);
+    auto sizeTo = [&](POINT pt) {
+        RECT r = origin;
+        const int dx = pt.x - start.x, dy = pt.y - start.y;
+        // The moving edge stops where the window would get too small.
+        if (left)
+            r.left = std::min<LONG>(origin.left + dx, origin.right - minWidth);
+        if (right)
+            r.right = std::max<LONG>(origin.right + dx, origin.left + minWidth);
+        if (top)
+            r.top = std::min<LONG>(origin.top + dy, origin.bottom - minHeight);
+        if (bottom)
+            r.bottom = std::max<LONG>(origin.bottom + dy, origin.top + minHeight);
+        SetWindowPos(handle, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    SetCapture(handle);
+    SendMessageA(handle, WM_ENTERSIZEMOVE, 0, 0);
+    MSG msg {};
+    while (GetCapture() == handle && nextTrackingMessage(handle, msg)) {
+        if (msg.message == WM_MOUSEMOVE) {
+            sizeTo(msg.pt);
+        } else if (msg.message == WM_LBUTTONUP) {
+            sizeTo(msg.pt);
+            break;
+        } else if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+            sizeTo(start);
             break;
         } else if (!isMouseInput(msg.message)) {
             TranslateMessage(&msg);

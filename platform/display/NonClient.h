@@ -38,6 +38,10 @@ private:
     static LRESULT onGetIcon(Window& window, WPARAM kind);
     static void trackCaptionButton(Window& window, int area);
     static void moveByCaption(Window& window);
+    // `edge` is the WMSZ_ number: 1 left, 2 right, 3 top, 4 top-left,
+    // 5 top-right, 6 bottom, 7 bottom-left, 8 bottom-right.
+    static void sizeByBorder(Window& window, int edge);
+    static bool onSetCursor(Window& window, LPARAM lParam, LRESULT* result);
 };
 
 } // namespace lumo::display

@@ -172,6 +172,38 @@ TEST_F(DisplayFrame, DraggingTheCaptionMovesTheWindow)
     EXPECT_EQ(Headless::screenPixel(X + 50, Y + 50), GetSysColor(COLOR_BACKGROUND));
 }
 
+TEST_F(DisplayFrame, DraggingTheBorderSizesTheWindowDownToItsMinimum)
+{
+    HWND window = topLevel(X, Y, W, H);
+    show(window);
+    Headless::mouseMove(X + W - 1, Y + H - 1);
+    Headless::runUntilIdle();
+    EXPECT_EQ(Headless::driver().cursor(), LoadCursorA(nullptr, IDC_SIZEALL));
+    messageLog().clear();
+    Headless::drag(POINT {X + W - 1, Y + H - 1}, POINT {X + W + 39, Y + H + 29});
+    Headless::runUntilIdle();
+    RECT r;
+    GetWindowRect(window, &r);
+    EXPECT_EQ(r.left, X);
+    EXPECT_EQ(r.right - r.left, W + 40);
+    EXPECT_EQ(r.bottom - r.top, H + 30);
+    const auto sizes = taken(window, WM_SIZE);
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(LOWORD(sizes.back().lParam), W + 40 - 8);
+    // The frame was drawn anew at the new size.
+    EXPECT_EQ(Headless::screenPixel(X + W + 39, Y + H + 29), GetSysColor(COLOR_3DDKSHADOW));
+
+    // The left edge stops at the smallest width.
+    Headless::mouseMove(X + 1, Y + 60);
+    Headless::runUntilIdle();
+    EXPECT_EQ(Headless::driver().cursor(), LoadCursorA(nullptr, IDC_SIZEWE));
+    Headless::drag(POINT {X + 1, Y + 60}, POINT {X + 400, Y + 60});
+    Headless::runUntilIdle();
+    GetWindowRect(window, &r);
+    EXPECT_EQ(r.right, X + W + 40);
+    EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXMINTRACK));
+}
+
 // Compares with a golden PNG, allowing small differences where text is
 // smoothed; LUMO_REBASELINE=1 writes the golden file anew.
 void expectMatchesGolden(const gdi::Surface& pixels, const std::string& name)
