@@ -19,6 +19,20 @@ void notifyChanged(Window& window, const RECT& oldRect, bool wasVisible)
         observer->windowChanged(window, oldRect, wasVisible);
 }
 
+// Owned windows stay above their owner, as on the original: raising a
+// window raises what it owns over it, keeping their order.
+void raiseWithOwned(HWND handle, int depth = 0)
+{
+    auto& table = WindowTable::instance();
+    if (depth > 32)
+        return; // owners set through window data may form a loop
+    table.raise(handle);
+    const auto order = table.zOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (auto other = table.find(*it); other && other->owner == handle && *it != handle)
+            raiseWithOwned(*it, depth + 1);
+}
+
 void placeInZOrder(Window& window, HWND insertAfter)
 {
     if (window.parent) {
@@ -45,7 +59,7 @@ void placeInZOrder(Window& window, HWND insertAfter)
     if (insertAfter == HWND_BOTTOM)
         table.lower(window.handle);
     else if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST)
-        table.raise(window.handle);
+        raiseWithOwned(window.handle);
     else
         table.placeBelow(window.handle, insertAfter);
 }

@@ -122,6 +122,23 @@ TEST_F(DisplayGeometry, ZOrderDecidesWhichWindowIsHit)
     EXPECT_EQ(WindowFromPoint(POINT {300, 300}), upper);
 }
 
+TEST_F(DisplayGeometry, OwnedWindowsStayAboveTheirOwner)
+{
+    HWND owner = topLevel(100, 100, 300, 200, WS_POPUP | WS_VISIBLE);
+    HWND owned = CreateWindowExA(0, "Probe", "", WS_POPUP | WS_VISIBLE, 150, 150, 100, 100, owner, nullptr, nullptr,
+                                 nullptr);
+    made_.push_back(owned);
+    HWND stranger = topLevel(120, 120, 300, 200, WS_POPUP | WS_VISIBLE);
+    EXPECT_EQ(WindowFromPoint(POINT {200, 200}), stranger);
+    // Bringing the owner forward brings what it owns along, still above it.
+    Headless::click(110, 110);
+    Headless::runUntilIdle();
+    EXPECT_EQ(GetActiveWindow(), owner);
+    EXPECT_EQ(WindowFromPoint(POINT {200, 200}), owned);
+    EXPECT_EQ(WindowFromPoint(POINT {130, 130}), owner);
+    EXPECT_EQ(GetWindow(owned, GW_HWNDNEXT), owner);
+}
+
 TEST_F(DisplayGeometry, ChildrenKeepTheirOrderAndRelations)
 {
     HWND top = topLevel(0, 0, 300, 200);

@@ -336,6 +336,13 @@ BOOL EndMenu()
     return lumo::PopupMenu::cancelActive() ? TRUE : FALSE;
 }
 
+BOOL GetMenuItemRect(HWND, HMENU menu, UINT item, LPRECT rect)
+{
+    if (!rect)
+        return FALSE;
+    return lumo::PopupMenu::itemScreenRect(menu, static_cast<int>(item), *rect) ? TRUE : FALSE;
+}
+
 HMENU GetSystemMenu(HWND window, BOOL revert)
 {
     if (!IsWindow(window)) {

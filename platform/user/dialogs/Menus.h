@@ -125,6 +125,8 @@ HMENU LoadMenuIndirectA(LPCMENUTEMPLATEA menuTemplate);
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* reserved2);
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS params);
 BOOL EndMenu();
+// Only for the menu being shown; the window is not consulted.
+BOOL GetMenuItemRect(HWND window, HMENU menu, UINT item, LPRECT rect);
 HMENU GetSystemMenu(HWND window, BOOL revert);
 
 #define AppendMenu AppendMenuA

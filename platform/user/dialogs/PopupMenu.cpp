@@ -4,6 +4,7 @@
 #include "platform/gdi/StylePainter.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/user/dialogs/DialogNavigation.h"
+#include "platform/user/dialogs/Dialogs.h"
 
 #include <algorithm>
 
@@ -88,6 +89,16 @@ bool PopupMenu::cancelActive()
         return false;
     activeMenu->cancel();
     PostMessageA(activeMenu->window_, WM_NULL, 0, 0);
+    return true;
+}
+
+bool PopupMenu::itemScreenRect(HMENU menu, int index, RECT& rect)
+{
+    if (!activeMenu || !activeMenu->window_ || activeMenu->menu_->handle != menu || index < 0 ||
+        index >= static_cast<int>(activeMenu->menu_->items.size()))
+        return false;
+    rect = activeMenu->itemRect(index);
+    MapWindowPoints(activeMenu->window_, nullptr, reinterpret_cast<POINT*>(&rect), 2);
     return true;
 }
 
@@ -176,6 +187,10 @@ void PopupMenu::run()
 {
     while (!done_) {
         MSG msg;
+        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
+            notify(WM_ENTERIDLE, MSGF_MENU, reinterpret_cast<LPARAM>(window_));
+        if (done_)
+            break;
         const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
         if (got <= 0) {
             if (got == 0)

@@ -15,6 +15,8 @@ public:
     static UINT_PTR track(HMENU menu, UINT flags, POINT at, HWND owner, const RECT* exclude, bool system);
     // Dismisses the menu this thread tracks; false when there is none.
     static bool cancelActive();
+    // Where an item of the menu this thread shows lies on the screen.
+    static bool itemScreenRect(HMENU menu, int index, RECT& rect);
 
 private:
     PopupMenu(std::shared_ptr<Menu> menu, UINT flags, HWND owner, bool system);
