@@ -110,6 +110,26 @@ bool setWindowPos(const std::shared_ptr<Window>& window, HWND insertAfter, int x
     return true;
 }
 
+// Owned windows go away while their owner is minimised and come back with it.
+void showOwnedWindows(HWND owner, bool show)
+{
+    for (const auto& other : WindowTable::instance().all()) {
+        if (other->owner != owner || other->destroying || other->parent)
+            continue;
+        if (!show && (other->style & WS_VISIBLE)) {
+            other->hiddenWithOwner = true;
+            other->call(WM_SHOWWINDOW, FALSE, SW_PARENTCLOSING);
+            setWindowPos(other, nullptr, 0, 0, 0, 0,
+                         SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        } else if (show && other->hiddenWithOwner) {
+            other->hiddenWithOwner = false;
+            other->call(WM_SHOWWINDOW, TRUE, SW_PARENTOPENING);
+            setWindowPos(other, nullptr, 0, 0, 0, 0,
+                         SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+}
+
 std::shared_ptr<Window> sameThreadWindow(HWND handle)
 {
     auto window = WindowGeometry::live(handle);
@@ -172,6 +192,7 @@ BOOL ShowWindow(HWND handle, int command)
                 window->call(WM_SHOWWINDOW, TRUE, 0);
             notifyChanged(*window, old, wasVisible);
             window->call(WM_SIZE, SIZE_MINIMIZED, 0);
+            showOwnedWindows(handle, false);
             lumo::InputRouter::instance().windowHidden(handle);
         }
         return wasVisible ? TRUE : FALSE;
@@ -186,6 +207,7 @@ BOOL ShowWindow(HWND handle, int command)
             notifyChanged(*window, old, wasVisible);
             const RECT& c = window->client;
             window->call(WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.right - c.left, c.bottom - c.top));
+            showOwnedWindows(handle, true);
         }
         if (!wasVisible) {
             window->call(WM_SHOWWINDOW, TRUE, 0);

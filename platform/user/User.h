@@ -197,6 +197,10 @@ BOOL KillTimer(HWND window, UINT_PTR id);
 #define SW_RESTORE 9
 #define SW_SHOWDEFAULT 10
 
+// WM_SHOWWINDOW reasons.
+#define SW_PARENTCLOSING 1
+#define SW_PARENTOPENING 3
+
 // WM_SIZE kinds.
 #define SIZE_RESTORED 0
 #define SIZE_MINIMIZED 1

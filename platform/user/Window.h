@@ -50,6 +50,8 @@ public:
     RECT client {};
     // The window rectangle to come back to after minimising.
     RECT restoreRect {};
+    // Hidden because its owner was minimised; shown again with it.
+    bool hiddenWithOwner = false;
     std::shared_ptr<MessageQueue> queue;
     DWORD threadId = 0;
     bool destroying = false;

@@ -129,10 +129,17 @@ TEST_F(DisplayFrame, MinimiseBoxAndRestore)
     HWND window = topLevel(X, Y, W, H);
     SetWindowLongA(window, GWL_USERDATA, static_cast<LONG_PTR>(RGB(200, 10, 10)));
     show(window);
+    HWND owned = CreateWindowExA(0, "Probe", "", WS_POPUP | WS_BORDER | WS_VISIBLE, X + 300, Y, 50, 50, window,
+                                 nullptr, nullptr, nullptr);
+    made_.push_back(owned);
+    SetActiveWindow(window);
     EXPECT_EQ(Headless::screenPixel(X + 50, Y + 50), RGB(200, 10, 10));
     Headless::click(X + 150, Y + 13);
     Headless::runUntilIdle();
     EXPECT_TRUE(IsIconic(window));
+    // What it owns goes with it.
+    EXPECT_FALSE(IsWindowVisible(owned));
+    EXPECT_EQ(taken(owned, WM_SHOWWINDOW).back().lParam, SW_PARENTCLOSING);
     EXPECT_TRUE(Headless::driver().isMinimized(window));
     EXPECT_EQ(Headless::screenPixel(X + 50, Y + 50), GetSysColor(COLOR_BACKGROUND));
     const auto sizes = taken(window, WM_SIZE);
@@ -143,6 +150,7 @@ TEST_F(DisplayFrame, MinimiseBoxAndRestore)
     ShowWindow(window, SW_RESTORE);
     Headless::runUntilIdle();
     EXPECT_FALSE(IsIconic(window));
+    EXPECT_TRUE(IsWindowVisible(owned));
     EXPECT_EQ(GetActiveWindow(), window);
     EXPECT_EQ(Headless::screenPixel(X + 50, Y + 50), RGB(200, 10, 10));
     RECT r;
