@@ -58,7 +58,7 @@ pid_t startXvfb(std::string& display)
         display = ":" + std::to_string(n);
         const pid_t pid = fork();
         if (pid == 0) {
-            execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+            execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
                    static_cast<char*>(nullptr));
             _exit(127);
         }

@@ -546,6 +546,24 @@ void X11Display::Impl::handle(XEvent& event)
             static_cast<Atom>(event.xclient.data.l[0]) == wmDelete)
             PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
         break;
+    case ConfigureNotify: {
+        // Someone else (a window manager) placed or sized the window: our
+        // rectangle follows, or input would land in the wrong places.
+        auto& top = windows[window];
+        const auto& c = event.xconfigure;
+        int x = c.x, y = c.y;
+        if (!c.send_event) {
+            ::Window child = 0;
+            XTranslateCoordinates(display, top.xid, root, 0, 0, &x, &y, &child);
+        }
+        const RECT now {x, y, x + c.width, y + c.height};
+        const RECT& was = top.rect;
+        if (now.left != was.left || now.top != was.top || now.right != was.right || now.bottom != was.bottom) {
+            top.rect = now;
+            SetWindowPos(window, nullptr, now.left, now.top, c.width, c.height, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        break;
+    }
     case MapNotify:
         // The window manager brought a minimised window back.
         if (IsIconic(window))

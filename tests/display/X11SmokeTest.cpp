@@ -32,7 +32,7 @@ public:
             display_ = ":" + std::to_string(n);
             pid_ = fork();
             if (pid_ == 0) {
-                execlp("Xvfb", "Xvfb", display_.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+                execlp("Xvfb", "Xvfb", display_.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset",
                        static_cast<char*>(nullptr));
                 _exit(127);
             }
@@ -191,11 +191,25 @@ TEST(DisplayX11, FramedWindowShowsAndTakesAClick)
     EXPECT_STREQ(name, "Smoke");
     XFree(name);
 
+    // Moved by someone else (as a window manager would): the window follows.
+    XMoveWindow(probe, target, 300, 200);
+    XFlush(probe);
+    RECT moved {};
+    for (int i = 0; i < 50 && moved.left != 300; ++i) {
+        pump(20);
+        GetWindowRect(window, &moved);
+    }
+    EXPECT_EQ(moved.left, 300);
+    EXPECT_EQ(moved.top, 200);
+    EXPECT_EQ(moved.right - moved.left, 300);
+    desktop.driver().flush();
+    EXPECT_EQ(rootPixel(probe, 304, 205), GetSysColor(COLOR_ACTIVECAPTION));
+
     // Hiding unmaps: the desktop shows through.
     ShowWindow(window, SW_HIDE);
     pump(100);
     desktop.driver().flush();
-    EXPECT_NE(rootPixel(probe, 104, 85), GetSysColor(COLOR_ACTIVECAPTION));
+    EXPECT_NE(rootPixel(probe, 304, 205), GetSysColor(COLOR_ACTIVECAPTION));
     XCloseDisplay(probe);
     DestroyWindow(window);
 }
