@@ -2,6 +2,8 @@
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/ComboList.h"
 #include "platform/controls/Edit.h"
+#include "platform/controls/Header.h"
+#include "platform/controls/ListView.h"
 #include "platform/controls/Static.h"
 
 #include <mutex>
@@ -18,7 +20,9 @@ bool RegisterStandardControls()
                      && registerControlClass(WC_BUTTONA, controlProcedure<Button>, IDC_ARROW, CS_DBLCLKS)
                      && registerControlClass(WC_EDITA, controlProcedure<Edit>, IDC_IBEAM, CS_DBLCLKS)
                      && registerControlClass(WC_COMBOBOXA, controlProcedure<ComboBox>, IDC_ARROW, CS_DBLCLKS)
-                     && registerControlClass(LUMO_COMBOLISTA, controlProcedure<ComboList>, IDC_ARROW, CS_SAVEBITS);
+                     && registerControlClass(LUMO_COMBOLISTA, controlProcedure<ComboList>, IDC_ARROW, CS_SAVEBITS)
+                     && registerControlClass(WC_HEADERA, controlProcedure<Header>, IDC_ARROW)
+                     && registerControlClass(WC_LISTVIEWA, controlProcedure<ListView>, IDC_ARROW, CS_DBLCLKS);
     });
     return registered;
 }
