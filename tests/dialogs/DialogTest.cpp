@@ -193,6 +193,8 @@ TEST_F(DialogTest, EnterAndEscapeFollowTheDefaultIdentifierRules)
          },
          VK_RETURN, fixed(1001), 1001},
     };
+    // Commands are only recorded here, so the dialog stays for the next case.
+    reaction() = [](HWND, UINT message, WPARAM, LPARAM, LRESULT&) { return message == WM_COMMAND; };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         HWND dialog = modeless(dialogTemplate(c.controls));

@@ -51,6 +51,9 @@ inline INT_PTR CALLBACK recordingDialog(HWND dialog, UINT message, WPARAM wParam
     seen().push_back({dialog, message, wParam, lParam});
     LRESULT result = 0;
     if (reaction() && reaction()(dialog, message, wParam, lParam, result)) {
+        // Colour requests take the brush as the answer itself.
+        if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC)
+            return result;
         SetWindowLongPtrA(dialog, DWLP_MSGRESULT, result);
         return TRUE;
     }

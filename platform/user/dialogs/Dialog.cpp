@@ -75,6 +75,12 @@ UINT dialogCodeOf(HWND control, const MSG* msg)
                                           reinterpret_cast<LPARAM>(msg)));
 }
 
+void placeLast(HWND control)
+{
+    // Controls keep the template's order, which is also the tab order.
+    SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+}
+
 bool isPushButton(HWND control)
 {
     return (dialogCodeOf(control) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
@@ -211,6 +217,7 @@ bool Dialog::createControls(const DialogTemplate& t, HINSTANCE instance)
                                        nullptr);
         if (!control)
             return false;
+        placeLast(control);
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         // Lists start with the template's items, in order and unsorted.
         const UINT add = sameClass(c.className, WC_COMBOBOXA) ? CB_ADDSTRING
@@ -313,16 +320,25 @@ void Dialog::setDefaultLook(HWND control, bool isDefault)
         SendMessageA(control, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
 }
 
+void Dialog::showDefault(HWND now)
+{
+    // One push button at most looks like the default.
+    for (HWND child = GetWindow(handle_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (child != now)
+            setDefaultLook(child, false);
+    setDefaultLook(now, true);
+}
+
 void Dialog::navigatedTo(HWND control)
 {
-    HWND previous = focusDefault_ ? focusDefault_ : (hasDefaultId_ ? controlFor(defaultId_) : nullptr);
     HWND next = isPushButton(control) ? control : nullptr;
+    if (next == focusDefault_)
+        return;
     focusDefault_ = next;
-    HWND now = next ? next : (hasDefaultId_ ? controlFor(defaultId_) : nullptr);
-    if (previous != now) {
-        setDefaultLook(previous, false);
-        setDefaultLook(now, true);
-    }
+    if (next)
+        showDefault(next);
+    else if (hasDefaultId_)
+        showDefault(controlFor(defaultId_));
 }
 
 void Dialog::saveFocus()
@@ -441,14 +457,10 @@ LRESULT Dialog::onSetDefId(WPARAM id)
 {
     // Any value is kept whole: a caller may give one that names no control
     // (even a window handle), and Enter then sends exactly that value.
-    HWND previous = focusDefault_ ? focusDefault_ : (hasDefaultId_ ? controlFor(defaultId_) : nullptr);
     focusDefault_ = nullptr;
     hasDefaultId_ = true;
     defaultId_ = id;
-    HWND now = controlFor(id);
-    if (previous != now)
-        setDefaultLook(previous, false);
-    setDefaultLook(now, true);
+    showDefault(controlFor(id));
     return TRUE;
 }
 

@@ -61,6 +61,7 @@ private:
 
     bool createControls(const DialogTemplate& dialogTemplate, HINSTANCE instance);
     void setDefaultLook(HWND control, bool isDefault);
+    void showDefault(HWND control);
     void saveFocus();
     void restoreFocus();
 
@@ -82,5 +83,7 @@ private:
 // Which kind of control answers a WM_GETDLGCODE, for the navigation.
 UINT dialogCodeOf(HWND control, const MSG* msg = nullptr);
 bool isPushButton(HWND control);
+// Puts a control after its siblings, so that creation order is tab order.
+void placeLast(HWND control);
 
 } // namespace lumo

@@ -53,7 +53,9 @@ std::vector<HWND> DialogNavigation::controls(HWND dialog)
 
 bool DialogNavigation::canTakeFocus(HWND control)
 {
-    return IsWindowVisible(control) && IsWindowEnabled(control);
+    // The control's own styles count: the dialog itself may still be hidden.
+    const auto style = styleOf(control);
+    return (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 
 HWND DialogNavigation::nextTabItem(HWND dialog, HWND control, bool previous)
@@ -238,7 +240,7 @@ HWND DialogNavigation::findMnemonic(HWND dialog, HWND from, char character)
         start = it - all.begin();
     for (long step = 1; step <= n; ++step) {
         HWND candidate = all[static_cast<std::size_t>((start + step) % n)];
-        if (!IsWindowVisible(candidate) || !IsWindowEnabled(candidate))
+        if (!canTakeFocus(candidate))
             continue;
         if ((GetWindowLongPtrA(candidate, GWL_STYLE) & SS_NOPREFIX) && (dialogCodeOf(candidate) & DLGC_STATIC))
             continue;

@@ -125,6 +125,7 @@ INT_PTR MessageBoxDialog::onInitDialog(HWND dialog)
         HWND image = CreateWindowExA(0, WC_STATICA, "", WS_CHILD | WS_VISIBLE | SS_ICON, Margin, Margin, IconSize,
                                      IconSize, dialog, reinterpret_cast<HMENU>(static_cast<LONG_PTR>(20)), nullptr,
                                      nullptr);
+        placeLast(image);
         SendMessageA(image, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(nullptr, icon)), 0);
         textLeft += IconSize + Margin;
     }
@@ -133,6 +134,7 @@ INT_PTR MessageBoxDialog::onInitDialog(HWND dialog)
     HWND label = CreateWindowExA(0, WC_STATICA, text_.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
                                  textLeft, textTop, textSize.cx + 1, textSize.cy, dialog,
                                  reinterpret_cast<HMENU>(static_cast<LONG_PTR>(0xFFFF)), nullptr, nullptr);
+    placeLast(label);
     SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 
     const int count = static_cast<int>(buttons_.size());
@@ -148,6 +150,7 @@ INT_PTR MessageBoxDialog::onInitDialog(HWND dialog)
             style |= WS_GROUP;
         HWND button = CreateWindowExA(0, WC_BUTTONA, spec.label, style, x, y, ButtonWidth, ButtonHeight, dialog,
                                       reinterpret_cast<HMENU>(static_cast<LONG_PTR>(spec.id)), nullptr, nullptr);
+        placeLast(button);
         SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (spec.id == chosen)
             focus = button;
