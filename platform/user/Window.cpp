@@ -248,6 +248,26 @@ WindowObserver* windowObserver()
     return observerSlot();
 }
 
+namespace {
+
+SystemMenuTracker& trackerSlot()
+{
+    static SystemMenuTracker tracker = nullptr;
+    return tracker;
+}
+
+} // namespace
+
+void setSystemMenuTracker(SystemMenuTracker tracker)
+{
+    trackerSlot() = tracker;
+}
+
+SystemMenuTracker systemMenuTracker()
+{
+    return trackerSlot();
+}
+
 void setDisplayOpener(DisplayOpener opener)
 {
     openerSlot() = opener;

@@ -135,6 +135,12 @@ using DisplayOpener = void (*)();
 void setDisplayOpener(DisplayOpener opener);
 void ensureDisplay();
 
+// Shows a window's system menu at a screen point (SC_KEYMENU, SC_MOUSEMENU
+// in the default window procedure); the menu layer registers it.
+using SystemMenuTracker = void (*)(HWND, POINT);
+void setSystemMenuTracker(SystemMenuTracker tracker);
+SystemMenuTracker systemMenuTracker();
+
 // Marks a class as one of the platform's controls (see WindowClass).
 ATOM RegisterSystemControlClass(const WNDCLASSEXA& info);
 

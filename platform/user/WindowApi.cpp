@@ -114,13 +114,29 @@ LRESULT onMouseWheel(Window& window, WPARAM wParam, LPARAM lParam)
     return window.parent ? SendMessageA(window.parent, WM_MOUSEWHEEL, wParam, lParam) : 0;
 }
 
-LRESULT onSysCommand(Window& window, WPARAM command)
+LRESULT onSystemMenu(Window& window, WPARAM command, LPARAM lParam)
+{
+    auto tracker = lumo::systemMenuTracker();
+    if (!tracker || window.parent)
+        return 0;
+    // By mouse the menu opens where the icon was pressed; by key under the icon.
+    POINT at {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if ((command & 0xFFF0) == SC_KEYMENU) {
+        const POINT origin = lumo::WindowGeometry::windowOrigin(window);
+        at = POINT {origin.x + window.client.left, origin.y + window.client.top};
+    }
+    tracker(window.handle, at);
+    return 0;
+}
+
+LRESULT onSysCommand(Window& window, WPARAM command, LPARAM lParam)
 {
     switch (command & 0xFFF0) {
     case SC_CLOSE: return SendMessageA(window.handle, WM_CLOSE, 0, 0);
     case SC_MINIMIZE: ShowWindow(window.handle, SW_MINIMIZE); return 0;
     case SC_RESTORE: ShowWindow(window.handle, SW_RESTORE); return 0;
-    // FIXME: the system menu (SC_KEYMENU, SC_MOUSEMENU) waits for popup menus.
+    case SC_KEYMENU:
+    case SC_MOUSEMENU: return onSystemMenu(window, command, lParam);
     default: return 0;
     }
 }
@@ -157,7 +173,7 @@ LRESULT defaultWindowBehaviour(Window& window, UINT message, WPARAM wParam, LPAR
     case WM_ACTIVATE: return onActivate(window, wParam);
     case WM_CANCELMODE: return onCancelMode(window);
     case WM_MOUSEWHEEL: return onMouseWheel(window, wParam, lParam);
-    case WM_SYSCOMMAND: return onSysCommand(window, wParam);
+    case WM_SYSCOMMAND: return onSysCommand(window, wParam, lParam);
     case WM_SYSKEYDOWN: return onSysKeyDown(window, wParam, lParam);
     case WM_SYSCHAR: return onSysChar(window, wParam, lParam);
     case WM_QUERYOPEN: return TRUE;

@@ -4,6 +4,7 @@
 #include "DisplayTestSupport.h"
 
 #include "platform/gdi/PngCodec.h"
+#include "platform/user/Window.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -210,6 +211,42 @@ TEST_F(DisplayFrame, DraggingTheBorderSizesTheWindowDownToItsMinimum)
     GetWindowRect(window, &r);
     EXPECT_EQ(r.right, X + W + 40);
     EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXMINTRACK));
+}
+
+struct MenuRequest {
+    HWND window;
+    POINT at;
+};
+std::vector<MenuRequest> g_menuRequests;
+
+TEST_F(DisplayFrame, IconAndAltSpaceAskForTheSystemMenu)
+{
+    setSystemMenuTracker([](HWND window, POINT at) { g_menuRequests.push_back({window, at}); });
+    HWND window = topLevel(X, Y, W, H);
+    SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(LoadIconA(nullptr, IDI_APPLICATION)));
+    show(window);
+    SetFocus(window);
+    EXPECT_EQ(SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(X + 10, Y + 12)), HTSYSMENU);
+    // The icon is drawn where the title would otherwise start.
+    bool iconDrawn = false;
+    for (int x = X + 6; x < X + 22; ++x)
+        iconDrawn = iconDrawn || Headless::screenPixel(x, Y + 12) != Headless::screenPixel(X + 4, Y + 12);
+    EXPECT_TRUE(iconDrawn);
+    g_menuRequests.clear();
+    Headless::click(X + 10, Y + 12);
+    Headless::runUntilIdle();
+    ASSERT_EQ(g_menuRequests.size(), 1u);
+    EXPECT_EQ(g_menuRequests[0].window, window);
+    EXPECT_EQ(g_menuRequests[0].at.x, X + 10);
+    Headless::advanceTime(1000);
+    Headless::keyDown(VK_MENU);
+    Headless::pressKey(VK_SPACE);
+    Headless::keyUp(VK_MENU);
+    Headless::runUntilIdle();
+    ASSERT_EQ(g_menuRequests.size(), 2u);
+    EXPECT_EQ(g_menuRequests[1].at.x, X + 4); // under the icon, at the client area's corner
+    EXPECT_EQ(g_menuRequests[1].at.y, Y + 23);
+    setSystemMenuTracker(nullptr);
 }
 
 // Compares with a golden PNG, allowing small differences where text is
