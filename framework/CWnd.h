@@ -9,6 +9,9 @@
 #include "framework/CRect.h"
 #include "framework/CString.h"
 #include "platform/user/User.h"
+// Dialogs.h maps SetDlgItemText and friends to their A names; the members
+// below must see the same mapping in every file.
+#include "platform/user/dialogs/Dialogs.h"
 
 class CWnd : public CCmdTarget {
 public:
