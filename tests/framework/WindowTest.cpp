@@ -470,6 +470,10 @@ TEST_F(PreTranslateTest, ApplicationLoopDispatchesOnlyWhatNobodyTook)
     app.m_pMainWnd = &top;
     middle.consumes = WM_KEYDOWN;
     HWND target = createChild(StandInControl::className(), leaf.m_hWnd, 4);
+    // Whatever other tests left in this thread's queue goes first.
+    for (MSG pending; PeekMessageA(&pending, nullptr, 0, 0, PM_REMOVE);)
+        DispatchMessageA(&pending);
+    log.clear();
     StandInControl::seen().clear();
 
     PostMessageA(target, WM_KEYDOWN, 'A', 0);
@@ -482,4 +486,6 @@ TEST_F(PreTranslateTest, ApplicationLoopDispatchesOnlyWhatNobodyTook)
     PostQuitMessage(4);
     EXPECT_FALSE(app.PumpMessage());
     EXPECT_EQ(app.ExitInstance(), 4);
+    for (MSG quit; PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);) {
+    }
 }
