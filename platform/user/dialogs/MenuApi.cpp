@@ -31,7 +31,9 @@ std::shared_ptr<Menu> menuOf(HMENU handle)
 bool makeItem(UINT flags, UINT_PTR idOrPopup, LPCSTR newItem, MenuItem& item)
 {
     item = MenuItem {};
-    item.flags = flags & ~(MF_BYPOSITION | MF_CHANGE | MF_APPEND | MF_DELETE | MF_REMOVE);
+    // The old ModifyMenu-style bits share values with item flags, so only
+    // the addressing bit is taken out.
+    item.flags = flags & ~MF_BYPOSITION;
     if (flags & MF_POPUP) {
         auto sub = MenuTable::instance().find(reinterpret_cast<HMENU>(idOrPopup));
         if (!sub) {
