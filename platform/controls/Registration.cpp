@@ -4,6 +4,9 @@
 #include "platform/controls/Edit.h"
 #include "platform/controls/Header.h"
 #include "platform/controls/ListView.h"
+#include "platform/controls/ProgressBar.h"
+#include "platform/controls/Tooltip.h"
+#include "platform/controls/Trackbar.h"
 #include "platform/controls/Static.h"
 
 #include <mutex>
@@ -22,7 +25,10 @@ bool RegisterStandardControls()
                      && registerControlClass(WC_COMBOBOXA, controlProcedure<ComboBox>, IDC_ARROW, CS_DBLCLKS)
                      && registerControlClass(LUMO_COMBOLISTA, controlProcedure<ComboList>, IDC_ARROW, CS_SAVEBITS)
                      && registerControlClass(WC_HEADERA, controlProcedure<Header>, IDC_ARROW)
-                     && registerControlClass(WC_LISTVIEWA, controlProcedure<ListView>, IDC_ARROW, CS_DBLCLKS);
+                     && registerControlClass(WC_LISTVIEWA, controlProcedure<ListView>, IDC_ARROW, CS_DBLCLKS)
+                     && registerControlClass(PROGRESS_CLASSA, controlProcedure<ProgressBar>, IDC_ARROW)
+                     && registerControlClass(TRACKBAR_CLASSA, controlProcedure<Trackbar>, IDC_ARROW)
+                     && registerControlClass(TOOLTIPS_CLASSA, controlProcedure<Tooltip>, IDC_ARROW, CS_SAVEBITS);
     });
     return registered;
 }
