@@ -1,10 +1,13 @@
 // Draws what the drawing layer can do into PNG snapshots: text in several
 // fonts and layouts, edges and control parts, icons normal and embossed,
-// raster operations, and a framed window. Usage: gallery [output folder]
+// raster operations, and a framed window. Usage: gallery [--show] [output folder]
+// With --show it also opens a real window: on X11 when DISPLAY is set,
+// otherwise on the headless display with a snapshot.
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiExtensions.h"
 #include "platform/gdi/StylePainter.h"
+#include "LiveWindow.h"
 
 #include <cstdio>
 #include <cstring>
@@ -340,7 +343,14 @@ void windowPage(const std::string& out)
 
 int main(int argc, char** argv)
 {
-    const std::string out = argc > 1 ? argv[1] : "gallery-out";
+    bool show = false;
+    std::string out = "gallery-out";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--show") == 0)
+            show = true;
+        else
+            out = argv[i];
+    }
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
     textPage(out);
@@ -349,5 +359,5 @@ int main(int argc, char** argv)
     ropsPage(out);
     windowPage(out);
     std::printf("gallery: wrote text, parts, icons, rops and window snapshots to %s\n", out.c_str());
-    return 0;
+    return show ? showLiveWindow(out) : 0;
 }
