@@ -1,5 +1,6 @@
 // Dialogs made from templates on the headless display, run modally through
 // the framework's loop and answered by synthetic keys.
+#include "framework/AfxMessageBox.h"
 #include "framework/CDialog.h"
 #include "framework/CWinApp.h"
 #include "framework/DialogTable.h"
@@ -91,10 +92,12 @@ public:
     const MessageMap* GetMessageMap() const override { return messageMap(); }
     std::function<void()> user;
     int idles = 0;
+    HWND idleDialog = nullptr;
 
 private:
-    LRESULT onEnterIdle(WPARAM, LPARAM)
+    LRESULT onEnterIdle(WPARAM, LPARAM dialog)
     {
+        idleDialog = reinterpret_cast<HWND>(dialog);
         if (idles++ == 0 && user)
             user();
         return 0;
@@ -203,4 +206,22 @@ TEST_F(DialogTest, ModelessDialogLivesUntilDestroyed)
     EXPECT_STREQ(text, "old") << "OnInitDialog put the member into the control";
     EXPECT_TRUE(dialog.DestroyWindow());
     EXPECT_EQ(dialog.m_hWnd, nullptr);
+}
+
+TEST_F(DialogTest, MessageBoxCarriesTheApplicationsNameAndIsAnsweredByKeys)
+{
+    CWinApp app("lumo-converter");
+    owner.SetFocus();
+    HWND box = nullptr;
+    char caption[64] = {};
+    owner.user = [&] {
+        // The box is the dialog the owner hears idling.
+        box = owner.idleDialog;
+        GetWindowTextA(box, caption, sizeof caption);
+        Headless::pressKey(VK_RETURN);
+    };
+    EXPECT_EQ(AfxMessageBox("Load file /tmp/a.avi failed."), IDOK);
+    ASSERT_NE(box, nullptr);
+    EXPECT_STREQ(caption, "lumo-converter");
+    EXPECT_TRUE(owner.IsWindowEnabled()) << "the owner comes back after the box";
 }
