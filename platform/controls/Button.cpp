@@ -216,8 +216,10 @@ LRESULT Button::onGetDlgCode() const
     switch (type()) {
     case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
     case BS_PUSHBUTTON:
-    case BS_OWNERDRAW:
     case BS_USERBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    // The owner of an owner-drawn button adds the default or non-default
+    // bit itself, from what it knows of its own state.
+    case BS_OWNERDRAW: return DLGC_BUTTON;
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
     case BS_GROUPBOX: return DLGC_STATIC;

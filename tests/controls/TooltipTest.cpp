@@ -1,0 +1,167 @@
+// The tooltip: relayed mouse moves over a tool show the tip after the
+// hover delay, as a popup of the display under the pointer; clicks,
+// leaving and deactivation put it away.
+#include "ControlsTestSupport.h"
+
+#include "platform/kernel/Kernel.h"
+
+using lumo::display::Headless;
+
+namespace lumo::test {
+namespace {
+
+class TooltipControl : public ControlsTest {
+protected:
+    void SetUp() override
+    {
+        ControlsTest::SetUp();
+        button_ = make(WC_BUTTONA, "Add", BS_PUSHBUTTON, 20, 20, 80, 40, 1002);
+        tip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, parent_,
+                               nullptr, nullptr, nullptr);
+        ASSERT_NE(tip_, nullptr);
+        SendMessageA(tip_, TTM_SETMAXTIPWIDTH, 0, 400);
+        TOOLINFOA tool = toolInfo();
+        GetClientRect(button_, &tool.rect);
+        tool.lpszText = const_cast<char*>("Add video files to the list");
+        ASSERT_TRUE(SendMessageA(tip_, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&tool)));
+        EXPECT_FALSE(SendMessageA(tip_, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&tool))) << "the same tool twice";
+    }
+
+    TOOLINFOA toolInfo() const
+    {
+        TOOLINFOA tool {};
+        tool.cbSize = sizeof(tool);
+        tool.hwnd = button_;
+        tool.uId = 1;
+        return tool;
+    }
+
+    // Dispatches what is queued, relaying the button's mouse messages to
+    // the tooltip as the framework's message preview does.
+    void pump()
+    {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.hwnd == button_ && msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST)
+                SendMessageA(tip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+
+    // Waits (in real time, as timers run) until the tip shows, at most a few seconds.
+    bool waitForTip()
+    {
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < 5000) {
+            pump();
+            if (IsWindowVisible(tip_))
+                return true;
+            MsgWaitForInput(50);
+        }
+        return false;
+    }
+
+    void hover(int x, int y)
+    {
+        const POINT p = screenOf(button_, x, y);
+        Headless::mouseMove(p.x, p.y);
+        pump();
+    }
+
+    HWND button_ = nullptr;
+    HWND tip_ = nullptr;
+};
+
+TEST_F(TooltipControl, AppearsAfterTheHoverDelayUnderThePointer)
+{
+    hover(10, 10);
+    hover(12, 11);
+    EXPECT_FALSE(IsWindowVisible(tip_)) << "not before the delay";
+    const DWORD start = GetTickCount();
+    ASSERT_TRUE(waitForTip());
+    EXPECT_GE(GetTickCount() - start + 50, GetDoubleClickTime() / 2) << "shown only after a delay";
+
+    // A popup of the display, below the pointer, with the text drawn on
+    // the info colour.
+    EXPECT_NE(GetWindowLongA(tip_, GWL_STYLE) & WS_POPUP, 0);
+    EXPECT_EQ(GetAncestor(tip_, GA_ROOT), tip_);
+    RECT r {};
+    GetWindowRect(tip_, &r);
+    const POINT pointer = screenOf(button_, 12, 11);
+    EXPECT_GT(r.top, pointer.y);
+    EXPECT_LT(r.top, pointer.y + 40);
+    pump();
+    EXPECT_EQ(Headless::screenPixel(r.left + 2, r.bottom - 2), GetSysColor(COLOR_INFOBK));
+    EXPECT_GT(darkPixels(tip_), 100);
+
+    // A click puts it away.
+    Headless::mouseDown();
+    Headless::mouseUp();
+    pump();
+    EXPECT_FALSE(IsWindowVisible(tip_));
+}
+
+TEST_F(TooltipControl, UpdatedTextLeavingAndDeactivating)
+{
+    TOOLINFOA tool = toolInfo();
+    tool.lpszText = const_cast<char*>("Start converting");
+    SendMessageA(tip_, TTM_UPDATETIPTEXT, 0, reinterpret_cast<LPARAM>(&tool));
+    char text[80] {};
+    TOOLINFOA read = toolInfo();
+    read.lpszText = text;
+    SendMessageA(tip_, TTM_GETTEXTA, 0, reinterpret_cast<LPARAM>(&read));
+    EXPECT_STREQ(text, "Start converting");
+    EXPECT_EQ(SendMessageA(tip_, TTM_GETTOOLCOUNT, 0, 0), 1);
+
+    hover(10, 10);
+    ASSERT_TRUE(waitForTip());
+    RECT shortTip {};
+    GetWindowRect(tip_, &shortTip);
+
+    // Moving off the tool hides the tip.
+    const POINT outside = screenOf(parent_, 300, 300);
+    Headless::mouseMove(outside.x, outside.y);
+    pump();
+    MSG leave {button_, WM_MOUSELEAVE, 0, 0, 0, {}};
+    SendMessageA(tip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&leave));
+    EXPECT_FALSE(IsWindowVisible(tip_));
+
+    // A longer text makes a wider tip; past the maximum width it wraps.
+    tool.lpszText = const_cast<char*>("About,help,home page,tip of the day.");
+    SendMessageA(tip_, TTM_UPDATETIPTEXT, 0, reinterpret_cast<LPARAM>(&tool));
+    hover(20, 20);
+    ASSERT_TRUE(waitForTip());
+    RECT longTip {};
+    GetWindowRect(tip_, &longTip);
+    EXPECT_GT(longTip.right - longTip.left, shortTip.right - shortTip.left);
+    EXPECT_EQ(longTip.bottom - longTip.top, shortTip.bottom - shortTip.top);
+    SendMessageA(tip_, TTM_POP, 0, 0);
+    // The first word, "About,help,home", is the widest line.
+    SendMessageA(tip_, TTM_SETMAXTIPWIDTH, 0, 100);
+    hover(30, 30);
+    hover(10, 10);
+    MSG leave2 {button_, WM_MOUSELEAVE, 0, 0, 0, {}};
+    SendMessageA(tip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&leave2));
+    hover(11, 10);
+    ASSERT_TRUE(waitForTip());
+    RECT wrapped {};
+    GetWindowRect(tip_, &wrapped);
+    EXPECT_LE(wrapped.right - wrapped.left, 100 + 10);
+    EXPECT_GT(wrapped.bottom - wrapped.top, 2 * (shortTip.bottom - shortTip.top) - 10);
+
+    // Deactivated, it never shows.
+    SendMessageA(tip_, TTM_ACTIVATE, FALSE, 0);
+    EXPECT_FALSE(IsWindowVisible(tip_));
+    SendMessageA(tip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&leave2));
+    hover(15, 15);
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 3 * GetDoubleClickTime()) {
+        pump();
+        MsgWaitForInput(50);
+    }
+    EXPECT_FALSE(IsWindowVisible(tip_));
+}
+
+} // namespace
+} // namespace lumo::test
