@@ -7,7 +7,10 @@ namespace lumo::controls {
 
 Control* Control::fromHandle(HWND window)
 {
-    if (!IsWindow(window))
+    // Only windows of our classes keep a Control in their first slot; the
+    // class's procedure says so even when the window is subclassed.
+    auto object = WindowTable::instance().find(window);
+    if (!object || !object->windowClass || !isControlProcedure(object->windowClass->info.lpfnWndProc))
         return nullptr;
     return reinterpret_cast<Control*>(GetWindowLongPtrA(window, 0));
 }

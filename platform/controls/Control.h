@@ -99,5 +99,8 @@ LRESULT CALLBACK controlProcedure(HWND window, UINT message, WPARAM wParam, LPAR
 
 // Registers one control class with room for the object pointer.
 ATOM registerControlClass(const char* name, WNDPROC procedure, LPCSTR cursor, UINT classStyle = 0);
+// Whether a class procedure is one of the standard controls' own (so the
+// window's first extra slot holds a Control).
+bool isControlProcedure(WNDPROC procedure);
 
 } // namespace lumo::controls
