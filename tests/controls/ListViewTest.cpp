@@ -189,6 +189,53 @@ TEST_F(ListViewControl, FullRowSelectDecidesWhereARowCanBeClicked)
     EXPECT_EQ(selected(narrow), 2);
 }
 
+TEST_F(ListViewControl, CellTextFollowsTheColumnAlignment)
+{
+    HWND list = make(WC_LISTVIEWA, "", LVS_REPORT | LVS_SINGLESEL, 10, 10, 460, 100, 1006);
+    // The first column is left-aligned whatever it asks for.
+    const int formats[] = {LVCFMT_RIGHT, LVCFMT_LEFT, LVCFMT_CENTER, LVCFMT_RIGHT};
+    for (int i = 0; i < 4; ++i) {
+        LVCOLUMNA c {};
+        c.mask = LVCF_WIDTH | LVCF_FMT;
+        c.cx = 110;
+        c.fmt = formats[i];
+        SendMessageA(list, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&c));
+    }
+    LVITEMA item {};
+    item.mask = LVIF_TEXT;
+    item.pszText = const_cast<char*>("00:01");
+    SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    for (int column = 1; column < 4; ++column)
+        setText(list, 0, column, "00:01");
+    RECT row {};
+    SendMessageA(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+
+    // Where the ink of each cell lies, relative to the cell.
+    Headless::runUntilIdle();
+    const auto pixels = Headless::window(list);
+    RECT client {};
+    GetClientRect(list, &client);
+    const int frame = (pixels.width() - client.right) / 2;
+    int first[4], last[4];
+    for (int column = 0; column < 4; ++column) {
+        first[column] = 110;
+        last[column] = -1;
+        for (int y = row.top; y < row.bottom; ++y)
+            for (int x = 0; x < 110; ++x) {
+                const COLORREF c = gdi::colorFromPixel(pixels.pixel(frame + column * 110 + x, frame + y));
+                if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 300) {
+                    first[column] = std::min(first[column], x);
+                    last[column] = std::max(last[column], x);
+                }
+            }
+        ASSERT_GE(last[column], 0) << column;
+    }
+    EXPECT_LT(first[1], 10);
+    EXPECT_NEAR((first[2] + last[2]) / 2, 55, 3);
+    EXPECT_GT(last[3], 100);
+    EXPECT_EQ(first[0], first[1]);
+}
+
 TEST_F(ListViewControl, RightClickSelectsTheRowAndNotifies)
 {
     HWND list = makeList(3);

@@ -80,6 +80,37 @@ TEST_F(StaticControl, ShapesUseTheirColours)
     EXPECT_EQ(pixelOf(etched, 50, 1), GetSysColor(COLOR_BTNHIGHLIGHT));
 }
 
+TEST_F(StaticControl, ImagesAreDrawnAtTheCornerOrCentred)
+{
+    std::vector<std::uint32_t> red(8 * 8, 0xFFFF0000u);
+    HBITMAP bitmap = CreateBitmap(8, 8, 1, 32, red.data());
+    ASSERT_NE(bitmap, nullptr);
+    HWND corner = make(WC_STATICA, "", SS_BITMAP, 10, 10, 40, 40);
+    HWND centred = make(WC_STATICA, "", SS_BITMAP | SS_CENTERIMAGE, 60, 10, 40, 40);
+    EXPECT_EQ(SendMessageA(corner, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)), 0);
+    SendMessageA(centred, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+    EXPECT_EQ(SendMessageA(corner, STM_GETIMAGE, IMAGE_BITMAP, 0), reinterpret_cast<LRESULT>(bitmap));
+    EXPECT_EQ(pixelOf(corner, 1, 1), RGB(255, 0, 0));
+    EXPECT_EQ(pixelOf(corner, 20, 20), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(pixelOf(centred, 20, 20), RGB(255, 0, 0));
+    EXPECT_EQ(pixelOf(centred, 1, 1), GetSysColor(COLOR_BTNFACE));
+
+    HWND icon = make(WC_STATICA, "", SS_ICON, 110, 10, 40, 40);
+    const int plain = pixelsOf(icon, GetSysColor(COLOR_BTNFACE));
+    SendMessageA(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(nullptr, IDI_APPLICATION)), 0);
+    EXPECT_LT(pixelsOf(icon, GetSysColor(COLOR_BTNFACE)), plain - 50) << "the icon covers part of the face";
+    DestroyWindow(corner);
+    DestroyWindow(centred);
+    DeleteObject(bitmap);
+}
+
+TEST_F(StaticControl, SunkenStaticHasAShadowedEdge)
+{
+    HWND sunken = make(WC_STATICA, "", SS_LEFT | SS_SUNKEN, 10, 10, 60, 20);
+    EXPECT_EQ(pixelOf(sunken, 0, 0), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(pixelOf(sunken, 59, 19), GetSysColor(COLOR_BTNHIGHLIGHT));
+}
+
 class ButtonControl : public ControlsTest {};
 
 TEST_F(ButtonControl, ClickByMouseAndSpaceNotifiesOnlyWhenReleasedInside)
