@@ -44,7 +44,7 @@ LRESULT Edit::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDBLCLK: return onDoubleClick(lParam);
     case WM_MOUSEMOVE: return onMouseMove(wParam, lParam);
     case WM_LBUTTONUP: return onButtonUp();
-    case WM_CAPTURECHANGED: selecting_ = false; return 0;
+    case WM_CAPTURECHANGED: return onCaptureChanged();
     case WM_KEYDOWN: return onKeyDown(wParam, lParam);
     case WM_CHAR: return onChar(wParam);
     case WM_GETDLGCODE: return onGetDlgCode();
@@ -61,7 +61,7 @@ LRESULT Edit::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     case EM_GETMODIFY: return onGetModify();
     case EM_SETMODIFY: return onSetModify(wParam);
     case EM_GETRECT: return onGetRect(lParam);
-    case EM_SCROLLCARET: scrollToCaret(); return TRUE;
+    case EM_SCROLLCARET: return onScrollCaret();
     case EM_GETLINECOUNT: return 1;
     default: return defaultProcedure(message, wParam, lParam);
     }
@@ -440,6 +440,18 @@ LRESULT Edit::onMouseMove(WPARAM, LPARAM lParam)
         return 0;
     setSelection(anchor_, offsetAt(GET_X_LPARAM(lParam)));
     return 0;
+}
+
+LRESULT Edit::onCaptureChanged()
+{
+    selecting_ = false;
+    return 0;
+}
+
+LRESULT Edit::onScrollCaret()
+{
+    scrollToCaret();
+    return TRUE;
 }
 
 LRESULT Edit::onButtonUp()

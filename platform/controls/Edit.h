@@ -26,6 +26,8 @@ private:
     LRESULT onDoubleClick(LPARAM lParam);
     LRESULT onMouseMove(WPARAM wParam, LPARAM lParam);
     LRESULT onButtonUp();
+    LRESULT onCaptureChanged();
+    LRESULT onScrollCaret();
     LRESULT onKeyDown(WPARAM key, LPARAM lParam);
     LRESULT onChar(WPARAM character);
     LRESULT onGetSel(WPARAM startOut, LPARAM endOut) const;
