@@ -68,3 +68,70 @@ using LPOPENFILENAMEA = OPENFILENAMEA*;
 BOOL GetOpenFileNameA(LPOPENFILENAMEA ofn);
 DWORD CommDlgExtendedError();
 #define GetOpenFileName GetOpenFileNameA
+
+// ------------------------------------------------------------ folder browser
+
+#ifndef S_OK
+#define S_OK (static_cast<HRESULT>(0))
+#define S_FALSE (static_cast<HRESULT>(1))
+#define E_NOINTERFACE (static_cast<HRESULT>(0x80004002u))
+#define E_FAIL (static_cast<HRESULT>(0x80004005u))
+#define E_INVALIDARG (static_cast<HRESULT>(0x80070057u))
+#endif
+
+// An item of the shell's name space. Only file-system folders exist here;
+// the record is opaque to callers, who free it with the shell's allocator.
+struct ITEMIDLIST;
+using LPITEMIDLIST = ITEMIDLIST*;
+using LPCITEMIDLIST = const ITEMIDLIST*;
+
+// The shell's memory allocator, a reference-counted interface.
+struct IMalloc {
+    virtual HRESULT QueryInterface(const void* iid, void** object) = 0;
+    virtual ULONG AddRef() = 0;
+    virtual ULONG Release() = 0;
+    virtual void* Alloc(SIZE_T size) = 0;
+    virtual void* Realloc(void* block, SIZE_T size) = 0;
+    virtual void Free(void* block) = 0;
+    virtual SIZE_T GetSize(void* block) = 0;
+    virtual int DidAlloc(void* block) = 0;
+    virtual void HeapMinimize() = 0;
+
+protected:
+    ~IMalloc() = default;
+};
+using LPMALLOC = IMalloc*;
+
+using BFFCALLBACK = int (*)(HWND, UINT, LPARAM, LPARAM);
+
+struct BROWSEINFOA {
+    HWND hwndOwner;
+    LPCITEMIDLIST pidlRoot; // null: the top of the name space
+    LPSTR pszDisplayName;   // MAX_PATH characters
+    LPCSTR lpszTitle;
+    UINT ulFlags;
+    BFFCALLBACK lpfn;
+    LPARAM lParam;
+    int iImage;
+};
+using LPBROWSEINFOA = BROWSEINFOA*;
+
+#define BIF_RETURNONLYFSDIRS 0x0001
+#define BIF_DONTGOBELOWDOMAIN 0x0002
+#define BIF_STATUSTEXT 0x0004
+#define BIF_RETURNFSANCESTORS 0x0008
+#define BIF_EDITBOX 0x0010
+#define BIF_VALIDATE 0x0020
+#define BIF_NEWDIALOGSTYLE 0x0040
+
+// The folder browser's controls.
+#define LUMO_BFF_TITLE 1200
+#define LUMO_BFF_PATH 1201
+#define LUMO_BFF_LIST 1202
+
+HRESULT SHGetMalloc(LPMALLOC* allocator);
+// The chosen folder (free it with the shell's allocator), or null when cancelled.
+LPITEMIDLIST SHBrowseForFolderA(LPBROWSEINFOA info);
+BOOL SHGetPathFromIDListA(LPCITEMIDLIST item, LPSTR path);
+#define SHBrowseForFolder SHBrowseForFolderA
+#define SHGetPathFromIDList SHGetPathFromIDListA
