@@ -54,6 +54,14 @@ TEST_F(EditControl, TypingInsertsAtTheCaretAndNotifiesChange)
     EXPECT_EQ(SendMessageA(edit, EM_GETMODIFY, 0, 0), TRUE);
 }
 
+TEST_F(EditControl, CaretShowsOnlyWithTheFocus)
+{
+    HWND edit = makeEdit(ES_AUTOHSCROLL, 200, "", 0);
+    EXPECT_GT(darkPixels(edit), 5) << "the caret of an empty, focused edit";
+    SetFocus(parent_);
+    EXPECT_EQ(darkPixels(edit), 0);
+}
+
 TEST_F(EditControl, ShiftArrowsSelectAndTypingReplacesTheSelection)
 {
     HWND edit = makeEdit(ES_AUTOHSCROLL, 200, "output video");
