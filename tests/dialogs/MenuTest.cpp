@@ -224,6 +224,47 @@ TEST_F(MenuTest, MouseChoosesWithTheButtonsTheFlagsAllow)
     }
 }
 
+TEST_F(MenuTest, TheSelectedItemIsPaintedHighlightedAndOnlyOneMenuTracksAtATime)
+{
+    HWND window = owner();
+    HMENU menu = fileMenu();
+    COLORREF before = 0, after = 0;
+    BOOL nested = TRUE;
+    DWORD nestedError = 0;
+    int turn = 0;
+    track(menu, TPM_RETURNCMD, window, [&](HWND) {
+        RECT r {};
+        GetMenuItemRect(window, menu, 2, &r);
+        switch (turn++) {
+        case 0:
+            before = Headless::screenPixel(r.left + 2, r.top + 2);
+            nested = TrackPopupMenu(menu, TPM_RETURNCMD, 10, 10, 0, window, nullptr);
+            nestedError = GetLastError();
+            return false;
+        default: return false;
+        }
+    });
+    // Down, Down lands on Save; the screen shows it in the highlight colour.
+    turn = 0;
+    track(menu, TPM_RETURNCMD, window, [&](HWND) {
+        RECT r {};
+        GetMenuItemRect(window, menu, 2, &r);
+        switch (turn++) {
+        case 0:
+            Headless::pressKey(VK_DOWN);
+            Headless::pressKey(VK_DOWN);
+            return true;
+        case 1: after = Headless::screenPixel(r.left + 2, r.top + 2); return false;
+        default: return false;
+        }
+    });
+    EXPECT_EQ(before, GetSysColor(COLOR_MENU));
+    EXPECT_EQ(after, GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_FALSE(nested);
+    EXPECT_EQ(nestedError, static_cast<DWORD>(ERROR_POPUP_ALREADY_ACTIVE));
+    Headless::runUntilIdle();
+}
+
 TEST_F(MenuTest, WithoutReturnCommandTheChoiceArrivesAsACommand)
 {
     HWND window = owner();
