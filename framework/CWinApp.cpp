@@ -1,6 +1,7 @@
 #include "framework/CWinApp.h"
 
 #include "framework/CDC.h"
+#include "framework/CMenu.h"
 #include "framework/CWnd.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/CommandLine.h"
@@ -207,6 +208,7 @@ BOOL CWinApp::OnIdle(LONG)
     CWnd::DeleteTempMap();
     CDC::DeleteTempMap();
     CGdiObject::DeleteTempMap();
+    CMenu::DeleteTempMap();
     return FALSE;
 }
 

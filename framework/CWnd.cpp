@@ -1,6 +1,7 @@
 #include "framework/CWnd.h"
 
 #include "framework/CDC.h"
+#include "framework/CMenu.h"
 #include "framework/CWinApp.h"
 #include "platform/controls/Controls.h"
 #include "platform/kernel/Kernel.h"
@@ -506,19 +507,30 @@ HBRUSH CWnd::OnCtlColor(CDC* dc, CWnd* window, UINT ctlType)
 void CWnd::OnDrawItem(int id, DRAWITEMSTRUCT* item)
 {
     LRESULT result = 0;
-    // FIXME: owner-drawn menu items go to the menu object once CMenu exists.
-    if (item && item->CtlType != ODT_MENU &&
-        ReflectToChild(item->hwndItem, WM_DRAWITEM, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(item),
-                       &result))
+    if (item && item->CtlType == ODT_MENU) {
+        // A menu item's record names its menu where a control's names the window.
+        if (CMenu* menu = CMenu::FromHandlePermanent(reinterpret_cast<HMENU>(item->hwndItem))) {
+            menu->DrawItem(item);
+            return;
+        }
+    } else if (item && ReflectToChild(item->hwndItem, WM_DRAWITEM, static_cast<WPARAM>(id),
+                                      reinterpret_cast<LPARAM>(item), &result)) {
         return;
+    }
     Default();
 }
 
 void CWnd::OnMeasureItem(int id, MEASUREITEMSTRUCT* item)
 {
     LRESULT result = 0;
-    // The record names the control only by id.
-    if (item && item->CtlType != ODT_MENU) {
+    if (item && item->CtlType == ODT_MENU) {
+        // The record names only the item, so the menu that holds it answers.
+        if (CMenu* menu = CMenu::FindHolder(item->itemID)) {
+            menu->MeasureItem(item);
+            return;
+        }
+    } else if (item) {
+        // The record names its control only by id.
         if (CWnd* child = frameworkChildById(m_hWnd, item->CtlID);
             child && child->OnChildNotify(WM_MEASUREITEM, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(item),
                                           &result))
