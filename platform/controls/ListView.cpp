@@ -197,17 +197,17 @@ void ListView::ensureVisible(int index)
 
 // ------------------------------------------------------------ notifications
 
-void ListView::notifyItem(UINT code, int index, UINT oldState, UINT newState, POINT point)
+LRESULT ListView::notifyItem(UINT code, int index, UINT oldState, UINT newState, POINT point)
 {
     NMLISTVIEW info {};
     info.iItem = index;
     info.uOldState = oldState;
     info.uNewState = newState;
-    info.uChanged = code == LVN_ITEMCHANGED ? LVIF_STATE : 0;
+    info.uChanged = (code == LVN_ITEMCHANGED || code == LVN_ITEMCHANGING) ? LVIF_STATE : 0;
     info.ptAction = point;
     if (validRow(static_cast<WPARAM>(index)))
         info.lParam = rows_[static_cast<std::size_t>(index)].param;
-    notify(info.hdr, code);
+    return notify(info.hdr, code);
 }
 
 void ListView::notifyClick(UINT code, int index, POINT point)
@@ -230,25 +230,33 @@ void ListView::setState(int index, UINT state, UINT mask)
     mask &= LVIS_SELECTED | LVIS_FOCUSED;
     if (index < 0 || index >= count() || !mask)
         return;
-    // Only one row holds the focus, and with LVS_SINGLESEL one the selection.
-    if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED))
-        for (int other = 0; other < count(); ++other)
-            if (other != index && (rows_[static_cast<std::size_t>(other)].state & LVIS_FOCUSED))
-                setState(other, 0, LVIS_FOCUSED);
-    if ((mask & LVIS_SELECTED) && (state & LVIS_SELECTED) && singleSelection())
-        for (int other = 0; other < count(); ++other)
-            if (other != index && (rows_[static_cast<std::size_t>(other)].state & LVIS_SELECTED))
-                setState(other, 0, LVIS_SELECTED);
-    Row& row = rows_[static_cast<std::size_t>(index)];
-    const UINT old = row.state;
+    const UINT old = rows_[static_cast<std::size_t>(index)].state;
     const UINT updated = (old & ~mask) | (state & mask);
     if (updated == old)
         return;
-    row.state = updated;
-    if ((updated & LVIS_SELECTED) && !(old & LVIS_SELECTED))
+    // The parent may refuse the change by answering TRUE; then nothing moves.
+    if (notifyItem(LVN_ITEMCHANGING, index, old, updated, POINT {0, 0}) || index >= count())
+        return;
+    // Only one row holds the focus, and with LVS_SINGLESEL one the selection.
+    if ((updated & LVIS_FOCUSED) && !(old & LVIS_FOCUSED))
+        for (int other = 0; other < count(); ++other)
+            if (other != index && (rows_[static_cast<std::size_t>(other)].state & LVIS_FOCUSED))
+                setState(other, 0, LVIS_FOCUSED);
+    if ((updated & LVIS_SELECTED) && !(old & LVIS_SELECTED) && singleSelection())
+        for (int other = 0; other < count(); ++other)
+            if (other != index && (rows_[static_cast<std::size_t>(other)].state & LVIS_SELECTED))
+                setState(other, 0, LVIS_SELECTED);
+    if (index >= count())
+        return;
+    Row& row = rows_[static_cast<std::size_t>(index)];
+    const UINT before = row.state;
+    row.state = (row.state & ~mask) | (state & mask);
+    if (row.state == before)
+        return;
+    if ((row.state & LVIS_SELECTED) && !(before & LVIS_SELECTED))
         selectionMark_ = index;
     InvalidateRect(handle(), nullptr, FALSE);
-    notifyItem(LVN_ITEMCHANGED, index, old, updated, POINT {0, 0});
+    notifyItem(LVN_ITEMCHANGED, index, before, row.state, POINT {0, 0});
 }
 
 void ListView::selectOnly(int index)

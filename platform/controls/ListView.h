@@ -81,7 +81,7 @@ private:
     void setState(int index, UINT state, UINT mask);
     // A user's choice of a row: focus it and make it the only selection.
     void selectOnly(int index);
-    void notifyItem(UINT code, int index, UINT oldState, UINT newState, POINT point);
+    LRESULT notifyItem(UINT code, int index, UINT oldState, UINT newState, POINT point);
     void notifyClick(UINT code, int index, POINT point);
 
     // Geometry, in client pixels.

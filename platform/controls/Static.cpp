@@ -117,6 +117,7 @@ LRESULT Static::onPaint()
     case SS_ETCHEDHORZ: case SS_ETCHEDVERT: case SS_ETCHEDFRAME:
         paintShape(*paint.context(), paint.dc(), client, type);
         break;
+    case SS_OWNERDRAW: paintOwnerDrawn(paint.dc(), client); break;
     default: paintText(paint.dc(), client); break;
     }
     return 0;
@@ -151,6 +152,20 @@ void Static::paintText(HDC dc, const RECT& client)
     } else if (auto context = gdi::DeviceContext::fromHandle(dc)) {
         gdi::StylePainter::current().drawEmbossedText(*context, text, area, format);
     }
+}
+
+void Static::paintOwnerDrawn(HDC dc, const RECT& client)
+{
+    DRAWITEMSTRUCT item {};
+    item.CtlType = ODT_STATIC;
+    item.CtlID = static_cast<UINT>(controlId());
+    item.itemAction = ODA_DRAWENTIRE;
+    item.itemState = isEnabled() ? 0 : ODS_DISABLED;
+    item.hwndItem = handle();
+    item.hDC = dc;
+    item.rcItem = client;
+    if (HWND p = parent())
+        SendMessageA(p, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
 }
 
 void Static::paintImage(HDC dc, const RECT& client)

@@ -1,5 +1,6 @@
 // The static control: text (left, centred, right, single line), icon,
-// bitmap, etched lines and frames, filled rectangles; SS_NOTIFY clicks.
+// bitmap, etched lines and frames, filled rectangles, owner-drawn;
+// SS_NOTIFY clicks.
 #pragma once
 
 #include "platform/controls/Control.h"
@@ -23,6 +24,7 @@ private:
 
     void paintText(HDC dc, const RECT& client);
     void paintImage(HDC dc, const RECT& client);
+    void paintOwnerDrawn(HDC dc, const RECT& client);
     void paintShape(gdi::DeviceContext& context, HDC dc, RECT client, DWORD type);
 
     HICON icon_ = nullptr;

@@ -236,6 +236,30 @@ TEST_F(ListViewControl, CellTextFollowsTheColumnAlignment)
     EXPECT_EQ(first[0], first[1]);
 }
 
+LRESULT CALLBACK refusingParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // Refuses every selection of row 1.
+    if (message == WM_NOTIFY) {
+        const auto* info = reinterpret_cast<const NMLISTVIEW*>(lParam);
+        if (info->hdr.code == LVN_ITEMCHANGING && info->iItem == 1 && (info->uNewState & LVIS_SELECTED))
+            return TRUE;
+    }
+    return recordingParentProc(window, message, wParam, lParam);
+}
+
+TEST_F(ListViewControl, ParentCanRefuseAChange)
+{
+    HWND list = makeList(3);
+    SetWindowLongPtrA(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(refusingParent));
+    clickRow(list, 2);
+    EXPECT_EQ(selected(list), 2);
+    clickRow(list, 1);
+    EXPECT_EQ(SendMessageA(list, LVM_GETITEMSTATE, 1, LVIS_SELECTED), 0);
+    press(VK_DOWN);
+    EXPECT_EQ(selected(list), 2);
+    SetWindowLongPtrA(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(recordingParentProc));
+}
+
 TEST_F(ListViewControl, RightClickSelectsTheRowAndNotifies)
 {
     HWND list = makeList(3);

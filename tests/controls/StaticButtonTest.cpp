@@ -104,6 +104,19 @@ TEST_F(StaticControl, ImagesAreDrawnAtTheCornerOrCentred)
     DeleteObject(bitmap);
 }
 
+TEST_F(StaticControl, OwnerDrawnStaticAsksItsParent)
+{
+    HWND label = make(WC_STATICA, "", SS_OWNERDRAW, 10, 10, 60, 20, 1074);
+    DRAWITEMSTRUCT drawn {};
+    for (const auto& h : heard())
+        if (h.message == WM_DRAWITEM)
+            drawn = h.draw;
+    EXPECT_EQ(drawn.CtlType, static_cast<UINT>(ODT_STATIC));
+    EXPECT_EQ(drawn.CtlID, 1074u);
+    EXPECT_EQ(drawn.hwndItem, label);
+    EXPECT_EQ(pixelOf(label, 30, 10), RGB(200, 0, 200));
+}
+
 TEST_F(StaticControl, SunkenStaticHasAShadowedEdge)
 {
     HWND sunken = make(WC_STATICA, "", SS_LEFT | SS_SUNKEN, 10, 10, 60, 20);
