@@ -48,6 +48,9 @@ extern const unsigned char art_icon_165_32[];
 extern const std::size_t art_icon_165_32_size;
 extern const unsigned char art_bitmap_138[];
 extern const std::size_t art_bitmap_138_size;
+// The skin, in the skin library's own text format, from res/skin/.
+extern const unsigned char skin_velda[];
+extern const std::size_t skin_velda_size;
 
 namespace lumo {
 
@@ -80,6 +83,7 @@ const ResourceEntry resources[] = {
     {RT_ICON, MAKEINTRESOURCEA(165), Language, art_icon_165_48, art_icon_165_48_size, 48, 48},
     {RT_ICON, MAKEINTRESOURCEA(165), Language, art_icon_165_32, art_icon_165_32_size, 32, 32},
     {RT_BITMAP, MAKEINTRESOURCEA(138), Language, art_bitmap_138, art_bitmap_138_size, 40, 53},
+    {"SKINLOOM", "VELDA_SKIN", Language, skin_velda, skin_velda_size},
 };
 
 } // namespace

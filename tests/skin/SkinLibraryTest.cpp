@@ -9,6 +9,7 @@
 #include "platform/user/User.h"
 #include "platform/user/dialogs/Dialogs.h"
 #include "platform/user/dialogs/Menus.h"
+#include "res/ConverterResources.h"
 #include "skin/SkinParser.h"
 #include "tests/skin/SkinTestSupport.h"
 
@@ -103,12 +104,10 @@ protected:
         cls.lpszClassName = "SkinOwner";
         RegisterClassA(&cls);
 
-        static const std::string skin = test::veldaSkin();
+        // The program's own table holds the skin, as the converter has it.
+        RegisterConverterResources();
         static const char broken[] = "LUMOSKIN 7\n[Dialog]\nface=#000000\n";
-        static const ResourceEntry entries[] = {
-            {"SKINLOOM", "VELDA_SKIN", 1033, skin.data(), skin.size()},
-            {"SKINLOOM", "BROKEN_SKIN", 1033, broken, sizeof broken - 1},
-        };
+        static const ResourceEntry entries[] = {{"SKINLOOM", "BROKEN_SKIN", 1033, broken, sizeof broken - 1}};
         RegisterResources(nullptr, entries, std::size(entries));
 
         module_.handle = LoadLibraryA(LUMO_SKIN_FOLDER "/SkinLoom.dll");
