@@ -290,6 +290,14 @@ using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
 #define HDS_HORZ 0x0000
 #define HDS_BUTTONS 0x0002
 
+#define HDN_FIRST (0u - 300u)
+#define HDN_ITEMCHANGINGA (HDN_FIRST - 0)
+#define HDN_ITEMCHANGEDA (HDN_FIRST - 1)
+#define HDN_ITEMCLICKA (HDN_FIRST - 2)
+#define HDN_BEGINTRACKA (HDN_FIRST - 6)
+#define HDN_ENDTRACKA (HDN_FIRST - 7)
+#define HDN_TRACKA (HDN_FIRST - 8)
+
 struct HDITEMA {
     UINT mask;
     int cxy;
@@ -300,6 +308,13 @@ struct HDITEMA {
     LPARAM lParam;
 };
 using LPHDITEMA = HDITEMA*;
+
+struct NMHEADERA {
+    NMHDR hdr;
+    int iItem;
+    int iButton;
+    HDITEMA* pitem;
+};
 
 // ------------------------------------------------------ list view
 

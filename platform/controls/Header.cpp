@@ -20,6 +20,12 @@ LRESULT Header::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     case HDM_GETITEMA: return onGetItem(wParam, lParam);
     case HDM_SETITEMA: return onSetItem(wParam, lParam);
     case HDM_GETITEMRECT: return onGetItemRect(wParam, lParam);
+    case WM_SETCURSOR: return onSetCursor(wParam, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: return onButtonDown(lParam);
+    case WM_MOUSEMOVE: return onMouseMove(lParam);
+    case WM_LBUTTONUP: return onButtonUp(lParam);
+    case WM_CAPTURECHANGED: return onCaptureChanged();
     default: return defaultProcedure(message, wParam, lParam);
     }
 }
@@ -111,6 +117,130 @@ LRESULT Header::onGetItemRect(WPARAM index, LPARAM rect) const
     return TRUE;
 }
 
+// ------------------------------------------------------------ mouse
+
+namespace {
+
+// How far from a divider the pointer may be to grab it.
+constexpr int DividerReach = 3;
+
+} // namespace
+
+int Header::dividerAt(int x) const
+{
+    // From the right, so a column dragged to nothing can be widened again.
+    for (int i = static_cast<int>(items_.size()) - 1; i >= 0; --i) {
+        const RECT r = itemRect(static_cast<std::size_t>(i));
+        if (x >= r.right - DividerReach && x <= r.right + DividerReach)
+            return i;
+    }
+    return -1;
+}
+
+int Header::itemAt(POINT point) const
+{
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const RECT r = itemRect(i);
+        if (PtInRect(&r, point))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+LRESULT Header::notifyItem(UINT code, int index, const Item* item)
+{
+    HDITEMA record {};
+    NMHEADERA info {};
+    info.iItem = index;
+    if (item) {
+        record.mask = HDI_WIDTH;
+        record.cxy = item->width;
+        info.pitem = &record;
+    }
+    return notify(info.hdr, code);
+}
+
+LRESULT Header::onSetCursor(WPARAM wParam, LPARAM lParam)
+{
+    POINT p {};
+    GetCursorPos(&p);
+    ScreenToClient(handle(), &p);
+    if (LOWORD(lParam) == HTCLIENT && (tracking_ >= 0 || dividerAt(p.x) >= 0)) {
+        SetCursor(LoadCursorA(nullptr, IDC_SIZEWE));
+        return TRUE;
+    }
+    return defaultProcedure(WM_SETCURSOR, wParam, lParam);
+}
+
+LRESULT Header::onButtonDown(LPARAM lParam)
+{
+    const POINT point {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    const int divider = dividerAt(point.x);
+    if (divider >= 0) {
+        if (notifyItem(HDN_BEGINTRACKA, divider, &items_[static_cast<std::size_t>(divider)]))
+            return 0; // the parent does not want this column resized
+        tracking_ = divider;
+        trackOffset_ = point.x - itemRect(static_cast<std::size_t>(divider)).right;
+        SetCapture(handle());
+        return 0;
+    }
+    const int item = itemAt(point);
+    if (item >= 0 && (style() & HDS_BUTTONS)) {
+        pressed_ = item;
+        SetCapture(handle());
+        invalidate();
+    }
+    return 0;
+}
+
+LRESULT Header::onMouseMove(LPARAM lParam)
+{
+    if (tracking_ < 0)
+        return 0;
+    const auto index = static_cast<std::size_t>(tracking_);
+    Item changed = items_[index];
+    changed.width = std::max(0, GET_X_LPARAM(lParam) - trackOffset_ - static_cast<int>(itemRect(index).left));
+    if (changed.width == items_[index].width)
+        return 0;
+    if (notifyItem(HDN_ITEMCHANGINGA, tracking_, &changed))
+        return 0;
+    items_[index].width = changed.width;
+    invalidate();
+    notifyItem(HDN_ITEMCHANGEDA, tracking_, &items_[index]);
+    return 0;
+}
+
+LRESULT Header::onButtonUp(LPARAM lParam)
+{
+    if (tracking_ >= 0) {
+        const int index = tracking_;
+        tracking_ = -1;
+        ReleaseCapture();
+        notifyItem(HDN_ENDTRACKA, index, &items_[static_cast<std::size_t>(index)]);
+        return 0;
+    }
+    if (pressed_ >= 0) {
+        const int index = pressed_;
+        pressed_ = -1;
+        ReleaseCapture();
+        invalidate();
+        if (itemAt(POINT {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) == index)
+            notifyItem(HDN_ITEMCLICKA, index, nullptr);
+    }
+    return 0;
+}
+
+LRESULT Header::onCaptureChanged()
+{
+    if (tracking_ >= 0 || pressed_ >= 0) {
+        tracking_ = pressed_ = -1;
+        invalidate();
+    }
+    return 0;
+}
+
+// ------------------------------------------------------------ painting
+
 LRESULT Header::onPaint()
 {
     PaintScope paint(handle(), font());
@@ -127,8 +257,10 @@ LRESULT Header::onPaint()
         right = r.right;
         if (r.right <= r.left)
             continue;
-        painter.drawHeaderItem(*paint.context(), r, false);
+        painter.drawHeaderItem(*paint.context(), r, static_cast<int>(i) == pressed_);
         RECT text = r;
+        if (static_cast<int>(i) == pressed_)
+            OffsetRect(&text, 1, 1);
         InflateRect(&text, -6, 0);
         UINT format = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
         switch (items_[i].format & HDF_JUSTIFYMASK) {

@@ -36,6 +36,7 @@ LRESULT ListView::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEWHEEL: return onWheel(wParam);
     case WM_KEYDOWN: return onKeyDown(wParam, lParam);
     case WM_GETDLGCODE: return onGetDlgCode();
+    case WM_NOTIFY: return onNotify(lParam);
     case LVM_INSERTCOLUMNA: return onInsertColumn(wParam, lParam);
     case LVM_GETCOLUMNA: return onGetColumn(wParam, lParam);
     case LVM_SETCOLUMNA: return onSetColumn(wParam, lParam);
@@ -72,8 +73,10 @@ LRESULT ListView::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT ListView::onCreate()
 {
-    header_ = CreateWindowExA(0, WC_HEADERA, "", WS_CHILD | ((style() & LVS_NOCOLUMNHEADER) ? 0 : WS_VISIBLE), 0, 0, 0,
-                              0, handle(), nullptr, nullptr, nullptr);
+    // Column titles act as buttons unless the list says they do not sort.
+    const DWORD headerStyle = WS_CHILD | ((style() & LVS_NOCOLUMNHEADER) ? 0 : WS_VISIBLE)
+                              | ((style() & LVS_NOSORTHEADER) ? 0 : HDS_BUTTONS);
+    header_ = CreateWindowExA(0, WC_HEADERA, "", headerStyle, 0, 0, 0, 0, handle(), nullptr, nullptr, nullptr);
     onSetFontMessage(reinterpret_cast<WPARAM>(font()), 0);
     return 0;
 }
@@ -639,6 +642,31 @@ LRESULT ListView::onEnable(WPARAM wParam, LPARAM lParam)
 LRESULT ListView::onGetDlgCode() const
 {
     return DLGC_WANTARROWS | DLGC_WANTCHARS;
+}
+
+LRESULT ListView::onNotify(LPARAM header)
+{
+    const auto* info = reinterpret_cast<const NMHEADERA*>(header);
+    if (!info || info->hdr.hwndFrom != header_ || !header_)
+        return 0;
+    const auto column = static_cast<std::size_t>(info->iItem);
+    switch (info->hdr.code) {
+    case HDN_ITEMCHANGEDA:
+        // The header holds the new width already; only the rows follow.
+        if (column < columns_.size() && info->pitem && (info->pitem->mask & HDI_WIDTH)) {
+            columns_[column].width = info->pitem->cxy;
+            invalidate();
+        }
+        return 0;
+    case HDN_ITEMCLICKA: {
+        NMLISTVIEW click {};
+        click.iItem = -1;
+        click.iSubItem = info->iItem;
+        notify(click.hdr, LVN_COLUMNCLICK);
+        return 0;
+    }
+    default: return 0;
+    }
 }
 
 LRESULT ListView::onButtonDown(UINT message, WPARAM wParam, LPARAM lParam)

@@ -43,6 +43,7 @@ private:
     LRESULT onWheel(WPARAM wParam);
     LRESULT onKeyDown(WPARAM key, LPARAM lParam);
     LRESULT onGetDlgCode() const;
+    LRESULT onNotify(LPARAM header);
 
     LRESULT onInsertColumn(WPARAM index, LPARAM column);
     LRESULT onGetColumn(WPARAM index, LPARAM column) const;

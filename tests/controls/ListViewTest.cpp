@@ -114,6 +114,37 @@ TEST_F(ListViewControl, ColumnsReachTheHeaderWithWidthsAndTexts)
     EXPECT_GT(darkPixels(header), 50);
 }
 
+TEST_F(ListViewControl, DraggingADividerResizesTheColumnAndTitlesClick)
+{
+    HWND list = makeList(2);
+    HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    RECT title {};
+    SendMessageA(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&title));
+    const int y = (title.top + title.bottom) / 2;
+    Headless::drag(screenOf(header, 90, y), screenOf(header, 120, y));
+    Headless::runUntilIdle();
+    EXPECT_EQ(SendMessageA(list, LVM_GETCOLUMNWIDTH, 0, 0), 120);
+    RECT second {};
+    SendMessageA(header, HDM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+    EXPECT_EQ(second.left, 120);
+    // The rows follow: the path now starts right of the new divider.
+    const POINT row = rowPoint(list, 0, 125);
+    clickAt(list, row.x, row.y);
+    EXPECT_EQ(selected(list), 0);
+
+    // Dragging far left closes the column; it can be opened again.
+    Headless::drag(screenOf(header, 120, y), screenOf(header, 0, y));
+    Headless::runUntilIdle();
+    EXPECT_EQ(SendMessageA(list, LVM_GETCOLUMNWIDTH, 0, 0), 0);
+    Headless::drag(screenOf(header, 1, y), screenOf(header, 50, y));
+    Headless::runUntilIdle();
+    EXPECT_EQ(SendMessageA(list, LVM_GETCOLUMNWIDTH, 0, 0), 49);
+
+    heard().clear();
+    clickAt(header, second.left + 60, y);
+    EXPECT_EQ(heardOf(WM_NOTIFY, static_cast<int>(LVN_COLUMNCLICK)).size(), 1u);
+}
+
 TEST_F(ListViewControl, ItemTextsRoundTripAndRowsGoAway)
 {
     HWND list = makeList(3);
