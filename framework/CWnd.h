@@ -6,6 +6,7 @@
 
 #include "framework/CCmdTarget.h"
 #include "framework/CFont.h"
+#include "framework/CMenu.h"
 #include "framework/CRect.h"
 #include "framework/CString.h"
 #include "platform/user/User.h"
@@ -107,6 +108,8 @@ public:
                       UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
     HICON SetIcon(HICON icon, BOOL big);
     HICON GetIcon(BOOL big) const;
+    // The window's system menu as a temporary object; revert restores the default one.
+    CMenu* GetSystemMenu(BOOL revert) const;
     void SetFont(CFont* font, BOOL redraw = TRUE);
     CFont* GetFont() const;
 

@@ -2,6 +2,7 @@
 // the framework's loop and answered by synthetic keys.
 #include "framework/AfxMessageBox.h"
 #include "framework/CDialog.h"
+#include "framework/CEdit.h"
 #include "framework/CWinApp.h"
 #include "framework/DialogTable.h"
 #include "platform/display/Headless.h"
@@ -62,6 +63,7 @@ public:
     CString name {"old"};
     int startUp = 0;
     int endInInit = 0;
+    int systemMenuItems = 0;
     HWND owner = nullptr;
     BOOL ownerEnabledDuringRun = TRUE;
     KeyWatcher nameEdit;
@@ -76,6 +78,13 @@ protected:
     BOOL OnInitDialog() override
     {
         CDialog::OnInitDialog();
+        // As the main window adds its About entry.
+        if (CMenu* system = GetSystemMenu(FALSE)) {
+            const int before = system->GetMenuItemCount();
+            system->AppendMenu(MF_SEPARATOR);
+            system->AppendMenu(MF_STRING, 16, "&About Lumo Video Converter...");
+            systemMenuItems = system->GetMenuItemCount() - before;
+        }
         if (owner)
             ownerEnabledDuringRun = ::IsWindowEnabled(owner);
         if (endInInit)
@@ -153,6 +162,7 @@ TEST_F(DialogTest, AnsweredByKeysItsDataComesBack)
     EXPECT_NE(dialog.name.Find("clip"), -1) << static_cast<LPCSTR>(dialog.name);
     EXPECT_EQ(dialog.startUp, 1);
     EXPECT_GE(dialog.nameEdit.keys, 4) << "the edit's keys passed PreTranslateMessage";
+    EXPECT_EQ(dialog.systemMenuItems, 2) << "the About entry was appended to the system menu";
     EXPECT_EQ(dialog.m_hWnd, nullptr) << "the window is gone after the run";
 }
 
@@ -204,8 +214,23 @@ TEST_F(DialogTest, ModelessDialogLivesUntilDestroyed)
     CString text;
     dialog.GetDlgItemText(IdName, text);
     EXPECT_STREQ(text, "old") << "OnInitDialog put the member into the control";
+
+    // The bound edit replaces its whole text through the selection.
+    dialog.nameEdit.UnsubclassWindow();
+    CEdit edit;
+    ASSERT_TRUE(edit.SubclassWindow(dialog.GetDlgItem(IdName)->m_hWnd));
+    edit.SetSel(0, -1);
+    edit.ReplaceSel("/home/user/output video/");
+    int start = -1, end = -1;
+    edit.GetSel(start, end);
+    EXPECT_EQ(start, 24);
+    EXPECT_EQ(end, 24);
+    dialog.GetDlgItemText(IdName, text);
+    EXPECT_STREQ(text, "/home/user/output video/");
+
     EXPECT_TRUE(dialog.DestroyWindow());
     EXPECT_EQ(dialog.m_hWnd, nullptr);
+    EXPECT_EQ(edit.m_hWnd, nullptr) << "the control object let go with its window";
 }
 
 TEST_F(DialogTest, MessageBoxCarriesTheApplicationsNameAndIsAnsweredByKeys)
