@@ -26,6 +26,14 @@ SkinLibrary& SkinLibrary::instance()
     return library;
 }
 
+SkinLibrary::~SkinLibrary()
+{
+    // Unloaded without release: the painter's code goes with the module,
+    // so it must not stay installed. Nothing else is touched this late.
+    if (painter_ && &gdi::StylePainter::current() == painter_.get())
+        gdi::StylePainter::setCurrent(nullptr);
+}
+
 bool SkinLibrary::initialise(HINSTANCE, LPCSTR programName, LPCSTR format, DWORD reserved)
 {
     if (reserved != 0)

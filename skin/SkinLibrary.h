@@ -45,6 +45,9 @@ public:
 
 private:
     SkinLibrary() = default;
+    ~SkinLibrary();
+    SkinLibrary(const SkinLibrary&) = delete;
+    SkinLibrary& operator=(const SkinLibrary&) = delete;
     void restoreClassic();
     static void redrawAll();
 
