@@ -137,74 +137,81 @@ bool DialogNavigation::isDialogMessage(HWND dialog, MSG& msg)
 
 bool DialogNavigation::onKeyDown(Dialog& dialog, const MSG& msg)
 {
-    const HWND dialogHandle = dialog.handle();
     const UINT code = dialogCodeOf(msg.hwnd, &msg);
     if (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))
         return false;
     switch (msg.wParam) {
-    case VK_TAB: {
-        if (code & DLGC_WANTTAB)
-            return false;
-        const bool back = GetKeyState(VK_SHIFT) < 0;
-        focusControl(dialog, nextTabItem(dialogHandle, GetFocus(), back));
-        return true;
-    }
+    case VK_TAB: return pressTab(dialog, code);
     case VK_LEFT:
-    case VK_UP:
+    case VK_UP: return pressArrow(dialog, code, true);
     case VK_RIGHT:
-    case VK_DOWN: {
-        if (code & DLGC_WANTARROWS)
-            return false;
-        HWND focus = GetFocus();
-        if (!focus || !IsChild(dialogHandle, focus))
-            return false;
-        HWND next = nextGroupItem(dialogHandle, focus, msg.wParam == VK_LEFT || msg.wParam == VK_UP);
-        if (!next || next == focus)
-            return true;
-        focusControl(dialog, next);
-        // Moving onto a radio button checks it, as a click would.
-        if (dialogCodeOf(next) & DLGC_RADIOBUTTON)
-            SendMessageA(next, BM_CLICK, 0, 0);
-        return true;
-    }
-    case VK_RETURN: pressEnter(dialog); return true;
-    case VK_ESCAPE: pressEscape(dialog); return true;
+    case VK_DOWN: return pressArrow(dialog, code, false);
+    case VK_RETURN: return pressEnter(dialog);
+    case VK_ESCAPE: return pressEscape(dialog);
     default: return false;
     }
 }
 
-void DialogNavigation::pressEnter(Dialog& dialog)
+bool DialogNavigation::pressTab(Dialog& dialog, UINT code)
+{
+    if (code & DLGC_WANTTAB)
+        return false;
+    const bool back = GetKeyState(VK_SHIFT) < 0;
+    focusControl(dialog, nextTabItem(dialog.handle(), GetFocus(), back));
+    return true;
+}
+
+bool DialogNavigation::pressArrow(Dialog& dialog, UINT code, bool back)
+{
+    if (code & DLGC_WANTARROWS)
+        return false;
+    HWND focus = GetFocus();
+    if (!focus || !IsChild(dialog.handle(), focus))
+        return false;
+    HWND next = nextGroupItem(dialog.handle(), focus, back);
+    if (!next || next == focus)
+        return true;
+    focusControl(dialog, next);
+    // Moving onto a radio button checks it, as a click would.
+    if (dialogCodeOf(next) & DLGC_RADIOBUTTON)
+        SendMessageA(next, BM_CLICK, 0, 0);
+    return true;
+}
+
+bool DialogNavigation::pressEnter(Dialog& dialog)
 {
     const HWND handle = dialog.handle();
     if (HWND button = dialog.focusDefault(); button && button == GetFocus() && IsWindowEnabled(button)) {
         SendMessageA(handle, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
                      reinterpret_cast<LPARAM>(button));
-        return;
+        return true;
     }
     if (dialog.hasDefaultId()) {
         const WPARAM id = dialog.defaultId();
         if (HWND control = dialog.controlFor(id)) {
             if (IsWindowEnabled(control))
                 SendMessageA(handle, WM_COMMAND, MAKEWPARAM(LOWORD(id), BN_CLICKED), reinterpret_cast<LPARAM>(control));
-            return;
+            return true;
         }
         // A value that names no control goes out whole.
         SendMessageA(handle, WM_COMMAND, id, 0);
-        return;
+        return true;
     }
     const LRESULT found = SendMessageA(handle, DM_GETDEFID, 0, 0);
     const int id = HIWORD(found) == DC_HASDEFID ? LOWORD(found) : IDOK;
     HWND control = GetDlgItem(handle, id);
     if (!control || IsWindowEnabled(control))
         SendMessageA(handle, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
+    return true;
 }
 
-void DialogNavigation::pressEscape(Dialog& dialog)
+bool DialogNavigation::pressEscape(Dialog& dialog)
 {
     const HWND handle = dialog.handle();
     HWND cancel = GetDlgItem(handle, IDCANCEL);
     if (!cancel || IsWindowEnabled(cancel))
         SendMessageA(handle, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+    return true;
 }
 
 bool DialogNavigation::onCharacter(Dialog& dialog, const MSG& msg, bool alt)

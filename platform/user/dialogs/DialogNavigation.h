@@ -21,8 +21,10 @@ public:
 private:
     static bool onKeyDown(Dialog& dialog, const MSG& msg);
     static bool onCharacter(Dialog& dialog, const MSG& msg, bool alt);
-    static void pressEnter(Dialog& dialog);
-    static void pressEscape(Dialog& dialog);
+    static bool pressTab(Dialog& dialog, UINT code);
+    static bool pressArrow(Dialog& dialog, UINT code, bool back);
+    static bool pressEnter(Dialog& dialog);
+    static bool pressEscape(Dialog& dialog);
     static HWND findMnemonic(HWND dialog, HWND from, char character);
     static void activateMnemonic(Dialog& dialog, HWND control);
     // The dialog's direct children in tab order.

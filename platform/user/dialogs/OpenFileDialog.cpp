@@ -114,7 +114,7 @@ DialogTemplate OpenFileDialog::makeTemplate(const OPENFILENAMEA& ofn)
     t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
     t.title = ofn.lpstrTitle ? ofn.lpstrTitle : "Open";
     t.cx = 280;
-    t.cy = 180;
+    t.cy = 168;
     const DWORD list = LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_BORDER | WS_TABSTOP |
                        ((ofn.Flags & OFN_ALLOWMULTISELECT) ? 0 : LVS_SINGLESEL);
     t.controls = {

@@ -402,7 +402,7 @@ void PopupMenu::onMouse(const MSG& msg)
     }
 }
 
-void PopupMenu::onPaint()
+LRESULT PopupMenu::onPaint()
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window_, &ps);
@@ -441,23 +441,20 @@ void PopupMenu::onPaint()
         }
     }
     EndPaint(window_, &ps);
+    return 0;
 }
 
 LRESULT CALLBACK PopupMenu::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* popup = reinterpret_cast<PopupMenu*>(GetWindowLongPtrA(window, GWL_USERDATA));
+    if (!popup || popup->window_ != window)
+        return DefWindowProcA(window, message, wParam, lParam);
     switch (message) {
-    case WM_PAINT:
-        if (popup && popup->window_ == window) {
-            popup->onPaint();
-            return 0;
-        }
-        break;
-    case WM_ERASEBKGND: return TRUE;
+    case WM_PAINT: return popup->onPaint();
+    case WM_ERASEBKGND: return TRUE; // painting fills every pixel
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
-    default: break;
+    default: return DefWindowProcA(window, message, wParam, lParam);
     }
-    return DefWindowProcA(window, message, wParam, lParam);
 }
 
 } // namespace lumo

@@ -29,7 +29,7 @@ private:
     void run();
     void finish();
 
-    void onPaint();
+    LRESULT onPaint();
     void onKeyDown(UINT key);
     void onCharacter(char character);
     void onMouse(const MSG& msg);
