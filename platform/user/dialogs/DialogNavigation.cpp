@@ -43,6 +43,7 @@ bool hasMnemonic(const char* text, char character)
     return false;
 }
 
+// FIXME: children with WS_EX_CONTROLPARENT are not searched for tab stops of their own.
 std::vector<HWND> DialogNavigation::controls(HWND dialog)
 {
     std::vector<HWND> out;

@@ -84,6 +84,7 @@ BOOL OpenFileDialog::run(OPENFILENAMEA& ofn)
         return FALSE;
     }
     RegisterStandardControls();
+    // FIXME: hook procedures (OFN_ENABLEHOOK) and custom templates are not called or used.
     OpenFileDialog dialog(ofn);
     const DialogTemplate t = makeTemplate(ofn);
     const INT_PTR result =
