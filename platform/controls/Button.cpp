@@ -301,7 +301,6 @@ void Button::drawCaption(HDC dc, RECT area, UINT format)
             gdi::StylePainter::current().drawEmbossedText(*context, text, area, format);
         return;
     }
-    SetTextColor(dc, gdi::StylePainter::current().color(COLOR_BTNTEXT));
     DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area, format);
 }
 
@@ -313,7 +312,7 @@ void Button::paintPush(gdi::DeviceContext& context, HDC dc, const RECT& client)
     state.focused = hasFocus();
     state.disabled = !isEnabled();
     state.flat = (style() & BS_FLAT) != 0;
-    backgroundBrush(dc, WM_CTLCOLORBTN, COLOR_BTNFACE);
+    backgroundBrush(dc, WM_CTLCOLORBTN, COLOR_BTNFACE, COLOR_BTNTEXT);
     gdi::StylePainter::current().drawPushButton(context, client, state);
     RECT text = client;
     if (state.pushed)
@@ -323,7 +322,7 @@ void Button::paintPush(gdi::DeviceContext& context, HDC dc, const RECT& client)
 
 void Button::paintCheck(gdi::DeviceContext& context, HDC dc, const RECT& client, bool radio)
 {
-    HBRUSH brush = backgroundBrush(dc, WM_CTLCOLORSTATIC, COLOR_BTNFACE);
+    HBRUSH brush = backgroundBrush(dc, WM_CTLCOLORSTATIC, COLOR_BTNFACE, COLOR_BTNTEXT);
     FillRect(dc, &client, brush);
     constexpr int box = 13;
     const bool leftText = (style() & BS_LEFTTEXT) != 0;
@@ -357,7 +356,7 @@ void Button::paintCheck(gdi::DeviceContext& context, HDC dc, const RECT& client,
 
 void Button::paintGroup(gdi::DeviceContext& context, HDC dc, const RECT& client)
 {
-    HBRUSH brush = backgroundBrush(dc, WM_CTLCOLORSTATIC, COLOR_BTNFACE);
+    HBRUSH brush = backgroundBrush(dc, WM_CTLCOLORSTATIC, COLOR_BTNFACE, COLOR_BTNTEXT);
     FillRect(dc, &client, brush);
     const std::string caption = windowText();
     SIZE size {0, 0};

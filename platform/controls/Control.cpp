@@ -1,6 +1,7 @@
 #include "platform/controls/Control.h"
 
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/StylePainter.h"
 #include "platform/user/Window.h"
 
 namespace lumo::controls {
@@ -76,15 +77,16 @@ LRESULT Control::notify(NMHDR& header, UINT code)
     return p ? SendMessageA(p, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header)) : 0;
 }
 
-HBRUSH Control::backgroundBrush(HDC dc, UINT message, int fallbackColor)
+HBRUSH Control::backgroundBrush(HDC dc, UINT message, int fallbackColor, int textColor)
 {
+    SetTextColor(dc, gdi::StylePainter::current().color(textColor));
+    SetBkColor(dc, gdi::StylePainter::current().color(fallbackColor));
     if (HWND p = parent()) {
         const LRESULT answer = SendMessageA(p, message, reinterpret_cast<WPARAM>(dc),
                                             reinterpret_cast<LPARAM>(window_));
         if (answer)
             return reinterpret_cast<HBRUSH>(answer);
     }
-    SetBkColor(dc, GetSysColor(fallbackColor));
     return GetSysColorBrush(fallbackColor);
 }
 

@@ -40,9 +40,10 @@ protected:
     void notifyCommand(int code);
     // WM_NOTIFY to the parent; fills in the header.
     LRESULT notify(NMHDR& header, UINT code);
-    // Asks the parent for the background brush (WM_CTLCOLOR...), with the
-    // system colour as the fallback when the parent has none.
-    HBRUSH backgroundBrush(HDC dc, UINT message, int fallbackColor);
+    // Sets the default text and background colours, then asks the parent
+    // for the background brush (WM_CTLCOLOR...), which may change them;
+    // the background colour's brush when the parent has none.
+    HBRUSH backgroundBrush(HDC dc, UINT message, int fallbackColor, int textColor = COLOR_WINDOWTEXT);
 
     LRESULT defaultProcedure(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT onSetFont(WPARAM wParam, LPARAM lParam);

@@ -568,8 +568,8 @@ LRESULT Edit::onPaint()
     const bool enabled = isEnabled();
     // Read-only and disabled edits look like statics, as on the original.
     const UINT colorMessage = (!enabled || readOnly()) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
-    SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-    HBRUSH brush = backgroundBrush(dc, colorMessage, (!enabled || readOnly()) ? COLOR_BTNFACE : COLOR_WINDOW);
+    HBRUSH brush = backgroundBrush(dc, colorMessage, (!enabled || readOnly()) ? COLOR_BTNFACE : COLOR_WINDOW,
+                                   enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
     FillRect(dc, &client, brush);
 
     const RECT area = textArea();

@@ -117,6 +117,37 @@ TEST_F(StaticControl, OwnerDrawnStaticAsksItsParent)
     EXPECT_EQ(pixelOf(label, 30, 10), RGB(200, 0, 200));
 }
 
+LRESULT CALLBACK colouringParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    static HBRUSH green = CreateSolidBrush(RGB(0, 128, 0));
+    if (message == WM_CTLCOLORSTATIC) {
+        SetTextColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 0));
+        return reinterpret_cast<LRESULT>(green);
+    }
+    return recordingParentProc(window, message, wParam, lParam);
+}
+
+TEST_F(StaticControl, ParentColoursTextAndBackground)
+{
+    SetWindowLongPtrA(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(colouringParent));
+    HWND label = make(WC_STATICA, "WWWW", SS_LEFT, 10, 10, 80, 20);
+    HWND check = make(WC_BUTTONA, "WWWW", BS_AUTOCHECKBOX, 10, 40, 120, 20);
+    for (HWND control : {label, check}) {
+        EXPECT_EQ(pixelOf(control, 79, 18), RGB(0, 128, 0));
+        // Text pixels: yellow (red without blue) shows only where the text is drawn.
+        const auto pixels = Headless::window(control);
+        int reddish = 0;
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x)
+            {
+                const COLORREF c = gdi::colorFromPixel(pixels.pixel(x, y));
+                reddish += GetRValue(c) > 160 && GetBValue(c) < 100 ? 1 : 0;
+            }
+        EXPECT_GT(reddish, 20) << "text in the parent's colour";
+    }
+    SetWindowLongPtrA(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(recordingParentProc));
+}
+
 TEST_F(StaticControl, SunkenStaticHasAShadowedEdge)
 {
     HWND sunken = make(WC_STATICA, "", SS_LEFT | SS_SUNKEN, 10, 10, 60, 20);
