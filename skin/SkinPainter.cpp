@@ -134,6 +134,12 @@ void SkinPainter::drawCaption(gdi::DeviceContext& dc, const RECT& rect, std::str
                               bool active, unsigned buttons)
 {
     StylePainter::drawCaption(dc, rect, title, icon, active, buttons);
+    // The classic caption knows no inactive buttons; the skin quiets them.
+    if (!active && dialog_.color(SkinColor::CaptionButton))
+        for (CaptionButton b : {CaptionButton::Close, CaptionButton::Maximize, CaptionButton::Restore,
+                                CaptionButton::Minimize, CaptionButton::Help})
+            if (buttons & (1u << static_cast<unsigned>(b)))
+                drawSkinButton(dc, captionButtonRect(rect, b, buttons), b, false, false, false);
     // An accent line along the foot of the active caption, like the orange
     // of the program's artwork under its blue.
     if (const auto accent = dialog_.color(SkinColor::CaptionAccent); accent && active)
@@ -158,17 +164,27 @@ void SkinPainter::drawGlyph(gdi::DeviceContext& dc, const RECT& rect, CaptionBut
 void SkinPainter::drawCaptionButton(gdi::DeviceContext& dc, const RECT& rect, CaptionButton button, bool pushed,
                                     bool disabled)
 {
-    const auto plain = dialog_.color(SkinColor::CaptionButton);
-    if (!plain) {
+    if (!dialog_.color(SkinColor::CaptionButton)) {
         StylePainter::drawCaptionButton(dc, rect, button, pushed, disabled);
         return;
     }
-    COLORREF face = button == CaptionButton::Close ? dialog_.color(SkinColor::CaptionClose, *plain) : *plain;
+    drawSkinButton(dc, rect, button, pushed, disabled, true);
+}
+
+void SkinPainter::drawSkinButton(gdi::DeviceContext& dc, const RECT& rect, CaptionButton button, bool pushed,
+                                 bool disabled, bool active)
+{
+    const COLORREF plain = dialog_.color(SkinColor::CaptionButton, color(COLOR_BTNFACE));
+    COLORREF face = button == CaptionButton::Close ? dialog_.color(SkinColor::CaptionClose, plain) : plain;
+    COLORREF ink = dialog_.color(SkinColor::CaptionButtonText, color(COLOR_CAPTIONTEXT));
+    if (!active) {
+        face = color(COLOR_INACTIVECAPTION);
+        ink = color(COLOR_INACTIVECAPTIONTEXT);
+    }
     if (pushed)
         face = mix(face, RGB(0, 0, 0), 1, 4);
     fill(dc, rect, face);
     outline(dc, rect, dialog_.color(SkinColor::FrameEdge, color(COLOR_3DDKSHADOW)));
-    const COLORREF ink = dialog_.color(SkinColor::CaptionButtonText, color(COLOR_CAPTIONTEXT));
     RECT glyph = rect;
     if (pushed)
         OffsetRect(&glyph, 1, 1);

@@ -41,6 +41,8 @@ private:
     void outline(gdi::DeviceContext& dc, const RECT& r, COLORREF c);
     void verticalGradient(gdi::DeviceContext& dc, const RECT& r, COLORREF top, COLORREF bottom);
     void drawGlyph(gdi::DeviceContext& dc, const RECT& rect, CaptionButton button, COLORREF c);
+    void drawSkinButton(gdi::DeviceContext& dc, const RECT& rect, CaptionButton button, bool pushed, bool disabled,
+                        bool active);
 
     SkinScheme dialog_;
     SkinScheme menu_;

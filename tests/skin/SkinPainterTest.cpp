@@ -266,10 +266,12 @@ TEST_F(SkinPainterTest, CaptionHasGradientAccentAndSkinnedButtons)
         const RECT close = painter_.captionButtonRect(canvas.rect(), Button::Close, buttons);
         const RECT minimize = painter_.captionButtonRect(canvas.rect(), Button::Minimize, buttons);
         EXPECT_EQ(canvas.at(close.left, close.top + 3), colors::Edge);
-        EXPECT_EQ(canvas.at(close.left + 1, close.top + 1), colors::CaptionClose);
-        EXPECT_EQ(canvas.at(minimize.left + 1, minimize.top + 1), colors::CaptionButton);
+        // Bright buttons on the active caption, quiet ones on an inactive one.
+        EXPECT_EQ(canvas.at(close.left + 1, close.top + 1), active ? colors::CaptionClose : colors::InactiveFrom);
+        EXPECT_EQ(canvas.at(minimize.left + 1, minimize.top + 1),
+                  active ? colors::CaptionButton : colors::InactiveFrom);
         // The glyph is there, in the caption text colour.
-        EXPECT_GT(canvas.count(painter_.color(COLOR_CAPTIONTEXT), close), 10);
+        EXPECT_GT(canvas.count(painter_.color(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT), close), 10);
     }
 }
 
