@@ -41,7 +41,6 @@ constexpr std::string_view Keys[] = {
     "selection.border",
     "selection.text",
     "separator",
-    "border",
 };
 static_assert(std::size(Keys) == SkinColorCount, "every colour needs its key");
 

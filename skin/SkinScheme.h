@@ -45,7 +45,6 @@ enum class SkinColor {
     SelectionBorder,
     SelectionText,
     Separator,
-    Border,
     Count_
 };
 
