@@ -63,6 +63,10 @@ LRESULT Edit::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     case EM_GETRECT: return onGetRect(lParam);
     case EM_SCROLLCARET: return onScrollCaret();
     case EM_GETLINECOUNT: return 1;
+    case EM_UNDO:
+    case WM_UNDO: return onUndo();
+    case EM_CANUNDO: return onCanUndo();
+    case EM_EMPTYUNDOBUFFER: return onEmptyUndoBuffer();
     default: return defaultProcedure(message, wParam, lParam);
     }
 }
@@ -88,6 +92,7 @@ LRESULT Edit::onSetText(LPARAM lParam)
     anchor_ = caret_ = 0;
     scroll_ = 0;
     modified_ = false;
+    canUndo_ = false;
     invalidate();
     notifyCommand(EN_UPDATE);
     notifyCommand(EN_CHANGE);
@@ -160,6 +165,8 @@ bool Edit::replaceSelection(std::string inserted, bool byUser)
     }
     if (updated == text_ && inserted.empty() && start == end)
         return false;
+    undo_ = Snapshot {text_, anchor_, caret_};
+    canUndo_ = true;
     text_ = std::move(updated);
     defaultProcedure(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text_.c_str()));
     anchor_ = caret_ = start + inserted.size();
@@ -298,6 +305,37 @@ LRESULT Edit::onClear()
     return 0;
 }
 
+LRESULT Edit::onUndo()
+{
+    if (!canUndo_ || readOnly())
+        return FALSE;
+    // Undoing twice redoes: the two states swap.
+    Snapshot current {text_, anchor_, caret_};
+    text_ = undo_.text;
+    anchor_ = std::min(undo_.anchor, text_.size());
+    caret_ = std::min(undo_.caret, text_.size());
+    undo_ = std::move(current);
+    defaultProcedure(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text_.c_str()));
+    modified_ = true;
+    scrollToCaret();
+    invalidate();
+    notifyCommand(EN_UPDATE);
+    notifyCommand(EN_CHANGE);
+    return TRUE;
+}
+
+LRESULT Edit::onCanUndo() const
+{
+    return canUndo_ ? TRUE : FALSE;
+}
+
+LRESULT Edit::onEmptyUndoBuffer()
+{
+    canUndo_ = false;
+    undo_ = Snapshot {};
+    return 0;
+}
+
 // ------------------------------------------------------------ keyboard
 
 std::size_t Edit::previousBoundary(std::size_t offset) const
@@ -388,6 +426,7 @@ LRESULT Edit::onChar(WPARAM character)
     case 3: onCopy(); return 0;                         // Ctrl+C
     case 22: onPaste(); return 0;                       // Ctrl+V
     case 24: onCut(); return 0;                         // Ctrl+X
+    case 26: onUndo(); return 0;                        // Ctrl+Z
     case '\b':
         if (readOnly())
             return 0;

@@ -44,6 +44,9 @@ private:
     LRESULT onClear();
     LRESULT onGetRect(LPARAM rect) const;
     LRESULT onGetDlgCode() const;
+    LRESULT onUndo();
+    LRESULT onCanUndo() const;
+    LRESULT onEmptyUndoBuffer();
 
     // Selection as ordered byte offsets.
     std::size_t selectionStart() const { return std::min(anchor_, caret_); }
@@ -76,6 +79,14 @@ private:
     std::size_t limit_ = 30000;
     bool modified_ = false;
     bool selecting_ = false; // the mouse drags a selection
+    // One level of undo: the text and selection before the last change.
+    struct Snapshot {
+        std::string text;
+        std::size_t anchor = 0;
+        std::size_t caret = 0;
+    };
+    Snapshot undo_;
+    bool canUndo_ = false;
 };
 
 } // namespace lumo::controls

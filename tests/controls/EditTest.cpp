@@ -119,6 +119,27 @@ TEST_F(EditControl, CopyCutAndPasteThroughTheClipboard)
     EXPECT_EQ(textOf(target), "first ");
 }
 
+TEST_F(EditControl, UndoTakesBackTheLastChangeAndAgainRedoesIt)
+{
+    HWND edit = makeEdit(ES_AUTOHSCROLL, 200, "clip.avi");
+    EXPECT_EQ(SendMessageA(edit, EM_CANUNDO, 0, 0), FALSE) << "setting the text is no edit";
+    press(VK_END);
+    withKey(VK_SHIFT, VK_LEFT);
+    withKey(VK_SHIFT, VK_LEFT);
+    withKey(VK_SHIFT, VK_LEFT);
+    Headless::typeText("m");
+    Headless::runUntilIdle();
+    EXPECT_EQ(textOf(edit), "clip.m");
+    withKey(VK_CONTROL, 'Z');
+    EXPECT_EQ(textOf(edit), "clip.avi");
+    EXPECT_EQ(selection(edit), std::make_pair(DWORD {5}, DWORD {8})) << "the selection comes back too";
+    EXPECT_TRUE(SendMessageA(edit, EM_UNDO, 0, 0));
+    EXPECT_EQ(textOf(edit), "clip.m");
+    SendMessageA(edit, EM_EMPTYUNDOBUFFER, 0, 0);
+    EXPECT_FALSE(SendMessageA(edit, EM_UNDO, 0, 0));
+    EXPECT_EQ(textOf(edit), "clip.m");
+}
+
 TEST_F(EditControl, LongTextScrollsWithAutoScrollAndIsRefusedWithout)
 {
     // Letters first, blanks last: which part shows is told by how much ink
