@@ -34,14 +34,12 @@ SkinLibrary::~SkinLibrary()
         gdi::StylePainter::setCurrent(nullptr);
 }
 
-bool SkinLibrary::initialise(HINSTANCE, LPCSTR programName, LPCSTR format, DWORD reserved)
+bool SkinLibrary::initialise(HINSTANCE, LPCSTR, LPCSTR format, DWORD reserved)
 {
     if (reserved != 0)
         return false;
     if (format && (IS_INTRESOURCE(format) || (*format && std::strcmp(format, Format) != 0)))
         return false;
-    if (validText(programName))
-        programName_ = programName;
     initialised_ = true;
     return true;
 }
@@ -120,7 +118,6 @@ bool SkinLibrary::release()
         return false;
     restoreClassic();
     skin_.reset();
-    programName_.clear();
     initialised_ = false;
     return true;
 }

@@ -26,8 +26,8 @@ public:
 
     static SkinLibrary& instance();
 
-    // The program's name and the skin format it was built for (null or
-    // empty: any); the last argument is reserved and must be 0.
+    // The program's name (not needed) and the skin format it was built for
+    // (null or empty: any); the last argument is reserved and must be 0.
     bool initialise(HINSTANCE program, LPCSTR programName, LPCSTR format, DWORD reserved);
     // Reads the skin from the module's resource of that name and type.
     bool loadSkin(HINSTANCE module, LPCSTR name, LPCSTR type);
@@ -52,7 +52,6 @@ private:
     static void redrawAll();
 
     bool initialised_ = false;
-    std::string programName_;
     std::optional<SkinFile> skin_;
     std::shared_ptr<SkinPainter> painter_;
     std::vector<std::pair<int, COLORREF>> replacedColors_;
