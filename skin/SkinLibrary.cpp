@@ -7,7 +7,6 @@
 #include "skin/SkinParser.h"
 
 #include <cstring>
-#include <strings.h>
 
 namespace lumo::skin {
 
