@@ -4,16 +4,42 @@
 #include "platform/gdi/StylePainter.h"
 #include "platform/user/Window.h"
 
+#include <cstring>
+
 namespace lumo::controls {
 
-Control* Control::fromHandle(HWND window)
+namespace {
+
+// The window behind a handle when it is one of ours: only windows of our
+// classes keep a Control in their first slot, and the class's procedure
+// says so even when the window is subclassed.
+std::shared_ptr<Window> controlWindow(HWND handle)
 {
-    // Only windows of our classes keep a Control in their first slot; the
-    // class's procedure says so even when the window is subclassed.
-    auto object = WindowTable::instance().find(window);
-    if (!object || !object->windowClass || !isControlProcedure(object->windowClass->info.lpfnWndProc))
+    auto window = WindowTable::instance().find(handle);
+    if (!window || !window->windowClass || !isControlProcedure(window->windowClass->info.lpfnWndProc)
+        || window->extra.size() < sizeof(Control*))
         return nullptr;
-    return reinterpret_cast<Control*>(GetWindowLongPtrA(window, 0));
+    return window;
+}
+
+} // namespace
+
+Control* Control::fromHandle(HWND handle)
+{
+    // The slot is read directly: the window functions refuse a window that
+    // is being destroyed, but its object still has to hear of it.
+    const auto window = controlWindow(handle);
+    if (!window)
+        return nullptr;
+    Control* object = nullptr;
+    std::memcpy(&object, window->extra.data(), sizeof(object));
+    return object;
+}
+
+void Control::attach(HWND handle, Control* object)
+{
+    if (const auto window = controlWindow(handle))
+        std::memcpy(window->extra.data(), &object, sizeof(object));
 }
 
 DWORD Control::style() const

@@ -23,8 +23,12 @@ public:
     HWND handle() const { return window_; }
     virtual LRESULT dispatch(UINT message, WPARAM wParam, LPARAM lParam) = 0;
 
-    // The object behind a window of one of our classes, or null.
+    // The object behind a window of one of our classes, or null. Found
+    // also while the window is being destroyed, so WM_DESTROY and
+    // WM_NCDESTROY reach the object.
     static Control* fromHandle(HWND window);
+    // Keeps the object in (or, with null, clears) the window's first extra slot.
+    static void attach(HWND window, Control* object);
 
 protected:
     DWORD style() const;
@@ -83,15 +87,14 @@ template <class T>
 LRESULT CALLBACK controlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto* object = new T(window);
-        SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(static_cast<Control*>(object)));
+        Control::attach(window, new T(window));
         return DefWindowProcA(window, message, wParam, lParam);
     }
     auto* object = Control::fromHandle(window);
     if (!object)
         return DefWindowProcA(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
-        SetWindowLongPtrA(window, 0, 0);
+        Control::attach(window, nullptr);
         delete object;
         return DefWindowProcA(window, message, wParam, lParam);
     }

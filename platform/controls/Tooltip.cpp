@@ -11,6 +11,31 @@ namespace {
 
 constexpr UINT_PTR ShowTimer = 1;
 constexpr UINT_PTR PopTimer = 2;
+constexpr UINT_PTR LeaveTimer = 3;
+// How often a shown tip checks that the pointer is still over its tool.
+constexpr UINT LeaveCheck = 100;
+// Properties of a subclassed tool window: the tooltip and the procedure it replaced.
+constexpr const char* TipProperty = "LumoTooltip";
+constexpr const char* ProcedureProperty = "LumoTooltipProc";
+
+LRESULT CALLBACK subclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const auto previous = reinterpret_cast<WNDPROC>(GetPropA(window, ProcedureProperty));
+    if (HWND tip = static_cast<HWND>(GetPropA(window, TipProperty));
+        tip && ((message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_MOUSELEAVE)) {
+        MSG relayed {window, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
+        GetCursorPos(&relayed.pt);
+        SendMessageA(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+    }
+    if (message == WM_NCDESTROY) {
+        if (reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC)) == subclassProcedure && previous)
+            SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        RemovePropA(window, TipProperty);
+        RemovePropA(window, ProcedureProperty);
+    }
+    return previous ? CallWindowProcA(previous, window, message, wParam, lParam)
+                    : DefWindowProcA(window, message, wParam, lParam);
+}
 // Space between the frame and the text.
 constexpr int Padding = 3;
 // The tip sits this far below the pointer, clear of the arrow cursor.
@@ -22,6 +47,7 @@ LRESULT Tooltip::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT: return onPaint();
+    case WM_DESTROY: return onDestroy();
     case WM_ERASEBKGND: return 1;
     case WM_NCHITTEST: return HTTRANSPARENT;
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
@@ -78,8 +104,43 @@ LRESULT Tooltip::onAddTool(LPARAM info)
     tool.callback = source->lpszText == LPSTR_TEXTCALLBACKA;
     if (source->lpszText && !tool.callback && !IS_INTRESOURCE(source->lpszText))
         tool.text = source->lpszText;
+    if (tool.flags & TTF_SUBCLASS)
+        subclass(tool.flags & TTF_IDISHWND ? reinterpret_cast<HWND>(tool.id) : tool.window);
     tools_.push_back(std::move(tool));
     return TRUE;
+}
+
+void Tooltip::subclass(HWND window)
+{
+    // FIXME: a window serves one subclassing tooltip; a second one must relay.
+    if (!IsWindow(window) || GetPropA(window, TipProperty))
+        return;
+    const auto previous = GetWindowLongPtrA(window, GWLP_WNDPROC);
+    SetPropA(window, ProcedureProperty, reinterpret_cast<HANDLE>(previous));
+    SetPropA(window, TipProperty, handle());
+    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(subclassProcedure));
+    subclassed_.push_back(window);
+}
+
+void Tooltip::unsubclass(HWND window)
+{
+    if (!IsWindow(window) || GetPropA(window, TipProperty) != handle())
+        return;
+    // Someone may have subclassed the window after us; then our procedure
+    // stays in the chain, passing messages on without relaying them.
+    RemovePropA(window, TipProperty);
+    if (reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC)) == subclassProcedure) {
+        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GetPropA(window, ProcedureProperty)));
+        RemovePropA(window, ProcedureProperty);
+    }
+}
+
+LRESULT Tooltip::onDestroy()
+{
+    for (HWND window : subclassed_)
+        unsubclass(window);
+    subclassed_.clear();
+    return 0;
 }
 
 LRESULT Tooltip::onDelTool(LPARAM info)
@@ -249,13 +310,45 @@ LRESULT Tooltip::onRelayEvent(LPARAM message)
     return 0;
 }
 
+bool Tooltip::pointerOverCurrentTool() const
+{
+    if (current_ < 0 || current_ >= static_cast<int>(tools_.size()))
+        return false;
+    const Tool& tool = tools_[static_cast<std::size_t>(current_)];
+    HWND window = tool.flags & TTF_IDISHWND ? reinterpret_cast<HWND>(tool.id) : tool.window;
+    POINT p {};
+    GetCursorPos(&p);
+    HWND under = WindowFromPoint(p);
+    if (under != window && !((tool.flags & TTF_TRANSPARENT) && under == handle()))
+        return false;
+    if (tool.flags & TTF_IDISHWND)
+        return true;
+    ScreenToClient(window, &p);
+    return PtInRect(&tool.rect, p) != FALSE;
+}
+
 LRESULT Tooltip::onTimer(WPARAM id)
 {
+    if (id == LeaveTimer) {
+        if (!pointerOverCurrentTool()) {
+            KillTimer(handle(), ShowTimer);
+            KillTimer(handle(), LeaveTimer);
+            hide();
+            current_ = -1;
+            clicked_ = false;
+        }
+        return 0;
+    }
     KillTimer(handle(), id);
-    if (id == ShowTimer && current_ >= 0 && active_ && !clicked_)
-        show();
-    else if (id == PopTimer)
+    if (id == ShowTimer && current_ >= 0 && active_ && !clicked_) {
+        // The pointer may have left for a window whose moves nobody relays.
+        if (pointerOverCurrentTool())
+            show();
+        else
+            current_ = -1;
+    } else if (id == PopTimer) {
         hide();
+    }
     return 0;
 }
 
@@ -308,6 +401,7 @@ void Tooltip::show()
     invalidate();
     const UINT initial = initialDelay_ ? initialDelay_ : GetDoubleClickTime();
     SetTimer(handle(), PopTimer, autoPopDelay_ ? autoPopDelay_ : initial * 10, nullptr);
+    SetTimer(handle(), LeaveTimer, LeaveCheck, nullptr);
     NMHDR header {};
     header.hwndFrom = handle();
     header.idFrom = tool.id;
@@ -319,6 +413,7 @@ void Tooltip::show()
 void Tooltip::hide()
 {
     KillTimer(handle(), PopTimer);
+    KillTimer(handle(), LeaveTimer);
     if (!showing_)
         return;
     showing_ = false;

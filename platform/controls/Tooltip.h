@@ -1,8 +1,8 @@
 // The tooltip: tools (a window, or a rectangle of one) with their texts.
-// The owner relays its mouse messages (TTM_RELAYEVENT); after the hover
-// delay over a tool the tip shows as a popup of the display under the
-// pointer, and hides on a click, on leaving the tool, or after a while.
-// FIXME: TTF_SUBCLASS tools are not subclassed; their owners must relay.
+// The owner relays its mouse messages (TTM_RELAYEVENT), or the tooltip
+// subclasses the tool's window (TTF_SUBCLASS); after the hover delay over
+// a tool the tip shows as a popup of the display under the pointer, and
+// hides on a click, when the pointer leaves the tool, or after a while.
 #pragma once
 
 #include "platform/controls/Control.h"
@@ -29,6 +29,7 @@ private:
     };
 
     LRESULT onPaint();
+    LRESULT onDestroy();
     LRESULT onTimer(WPARAM id);
     LRESULT onActivate(WPARAM active);
     LRESULT onSetDelayTime(WPARAM kind, LPARAM milliseconds);
@@ -46,11 +47,17 @@ private:
     const Tool* find(const TOOLINFOA* info) const;
     // The tool under a point of a window's client area, or -1.
     int toolAt(HWND window, POINT point) const;
+    // Whether the pointer is still over the current tool: relayed messages
+    // stop when it moves to another window.
+    bool pointerOverCurrentTool() const;
+    void subclass(HWND window);
+    void unsubclass(HWND window);
     void show();
     void hide();
     SIZE tipSize(const std::string& text) const;
 
     std::vector<Tool> tools_;
+    std::vector<HWND> subclassed_;
     bool active_ = true;
     int maxWidth_ = -1;
     UINT initialDelay_ = 0; // 0: the double-click time

@@ -111,6 +111,18 @@ TEST_F(ComboBoxControl, MouseOpensTheListAsAPopupAndAClickChooses)
     EXPECT_EQ(heardOf(WM_COMMAND, CBN_SELENDCANCEL).size(), 1u);
 }
 
+TEST_F(ComboBoxControl, DestroyingTheComboTakesItsListAlong)
+{
+    HWND combo = makeCombo(Formats);
+    clickAt(combo, 100, 8);
+    HWND list = droppedList(combo);
+    ASSERT_NE(list, nullptr);
+    DestroyWindow(combo);
+    Headless::runUntilIdle();
+    EXPECT_FALSE(IsWindow(list));
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
 TEST_F(ComboBoxControl, ArrowKeysChooseWhileClosedAndMoveInTheOpenList)
 {
     HWND combo = makeCombo(Formats);

@@ -49,17 +49,28 @@ protected:
         }
     }
 
-    // Waits (in real time, as timers run) until the tip shows, at most a few seconds.
-    bool waitForTip()
+    // Waits (in real time, as timers run) until the tip shows or hides,
+    // at most a few seconds.
+    bool waitForTip(bool visible = true, DWORD limit = 5000)
     {
         const DWORD start = GetTickCount();
-        while (GetTickCount() - start < 5000) {
+        while (GetTickCount() - start < limit) {
             pump();
-            if (IsWindowVisible(tip_))
+            if ((IsWindowVisible(tip_) != FALSE) == visible)
                 return true;
             MsgWaitForInput(50);
         }
         return false;
+    }
+
+    // Lets the timers run for a while.
+    void idleFor(DWORD milliseconds)
+    {
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < milliseconds) {
+            pump();
+            MsgWaitForInput(20);
+        }
     }
 
     void hover(int x, int y)
@@ -100,6 +111,52 @@ TEST_F(TooltipControl, AppearsAfterTheHoverDelayUnderThePointer)
     Headless::mouseUp();
     pump();
     EXPECT_FALSE(IsWindowVisible(tip_));
+}
+
+TEST_F(TooltipControl, LeavingForAnotherWindowCancelsAndHides)
+{
+    // Moves over the parent are not relayed, yet the tip knows the pointer left.
+    hover(10, 10);
+    const POINT away = screenOf(parent_, 300, 300);
+    Headless::mouseMove(away.x, away.y);
+    idleFor(2 * GetDoubleClickTime());
+    EXPECT_FALSE(IsWindowVisible(tip_)) << "left before the delay";
+
+    hover(10, 10);
+    ASSERT_TRUE(waitForTip());
+    Headless::mouseMove(away.x, away.y);
+    EXPECT_TRUE(waitForTip(false, 2000)) << "a shown tip goes when the pointer leaves";
+}
+
+TEST_F(TooltipControl, SubclassedToolNeedsNoRelay)
+{
+    HWND label = make(WC_STATICA, "Home page", SS_SIMPLE | SS_NOTIFY, 20, 100, 100, 20, 1047);
+    TOOLINFOA tool {};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = parent_;
+    tool.uId = reinterpret_cast<UINT_PTR>(label);
+    tool.lpszText = const_cast<char*>("Visit the home page");
+    ASSERT_TRUE(SendMessageA(tip_, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&tool)));
+    const POINT over = screenOf(label, 10, 10);
+    Headless::mouseMove(over.x, over.y);
+    const DWORD start = GetTickCount();
+    while (!IsWindowVisible(tip_) && GetTickCount() - start < 5000) {
+        Headless::runUntilIdle(); // no relaying here
+        MsgWaitForInput(50);
+    }
+    EXPECT_TRUE(IsWindowVisible(tip_));
+    // The label still works as before.
+    clickAt(label, 10, 10);
+    EXPECT_EQ(heardOf(WM_COMMAND, STN_CLICKED).size(), 1u);
+    EXPECT_FALSE(IsWindowVisible(tip_)) << "the click put the tip away";
+
+    // With the tooltip gone, the label has its own procedure back.
+    DestroyWindow(tip_);
+    tip_ = nullptr;
+    clickAt(label, 12, 10);
+    EXPECT_EQ(heardOf(WM_COMMAND, STN_CLICKED).size(), 2u);
+    EXPECT_EQ(GetPropA(label, "LumoTooltip"), nullptr);
 }
 
 TEST_F(TooltipControl, UpdatedTextLeavingAndDeactivating)
