@@ -176,13 +176,21 @@ void ComboBox::closeDropDown(bool accept)
     if (list)
         list->close();
     invalidate();
+    // The parent may destroy the combo box while it hears of the choice;
+    // the notifications after it then stay unsent.
+    const HWND self = handle();
+    const HWND owner = parent();
+    const auto tell = [self, owner](int code) {
+        if (IsWindow(self) && owner)
+            SendMessageA(owner, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(self), code), reinterpret_cast<LPARAM>(self));
+    };
     if (accept && chosen >= 0) {
         choose(chosen);
-        notifyCommand(CBN_SELENDOK);
+        tell(CBN_SELENDOK);
     } else {
-        notifyCommand(CBN_SELENDCANCEL);
+        tell(CBN_SELENDCANCEL);
     }
-    notifyCommand(CBN_CLOSEUP);
+    tell(CBN_CLOSEUP);
 }
 
 LRESULT ComboBox::onShowDropDown(WPARAM show)
