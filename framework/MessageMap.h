@@ -437,4 +437,54 @@ constexpr MessageMapEntry GetDlgCode()
             }};
 }
 
+// Scroll requests from a scroll bar or a trackbar: the request code, the
+// position it carries and the control (null for the window's own bars).
+template <auto F, UINT Msg>
+    requires detail::Handler<F, void(UINT, UINT, CWnd*)>
+constexpr MessageMapEntry Scroll()
+{
+    return {Msg, 0, 0, 0, [](CCmdTarget& t, WPARAM w, LPARAM l, LRESULT& r) {
+                (detail::target<F>(t).*F)(LOWORD(w), HIWORD(w), detail::windowFromHandle(reinterpret_cast<HWND>(l)));
+                r = 0;
+                return true;
+            }};
+}
+template <auto F> constexpr MessageMapEntry HScroll() { return Scroll<F, WM_HSCROLL>(); }
+template <auto F> constexpr MessageMapEntry VScroll() { return Scroll<F, WM_VSCROLL>(); }
+
+// The size kind and the new client width and height.
+template <auto F>
+    requires detail::Handler<F, void(UINT, int, int)>
+constexpr MessageMapEntry Size()
+{
+    return {WM_SIZE, 0, 0, 0, [](CCmdTarget& t, WPARAM w, LPARAM l, LRESULT& r) {
+                (detail::target<F>(t).*F)(static_cast<UINT>(w), LOWORD(l), HIWORD(l));
+                r = 0;
+                return true;
+            }};
+}
+
+// The window clicked and the point in screen coordinates.
+template <auto F>
+    requires detail::Handler<F, void(CWnd*, CPoint)>
+constexpr MessageMapEntry ContextMenu()
+{
+    return {WM_CONTEXTMENU, 0, 0, 0, [](CCmdTarget& t, WPARAM w, LPARAM l, LRESULT& r) {
+                (detail::target<F>(t).*F)(detail::windowFromHandle(reinterpret_cast<HWND>(w)), CPoint(l));
+                r = 0;
+                return true;
+            }};
+}
+
+template <auto F>
+    requires detail::Handler<F, void(BOOL, UINT)>
+constexpr MessageMapEntry ShowWindow()
+{
+    return {WM_SHOWWINDOW, 0, 0, 0, [](CCmdTarget& t, WPARAM w, LPARAM l, LRESULT& r) {
+                (detail::target<F>(t).*F)(static_cast<BOOL>(w), static_cast<UINT>(l));
+                r = 0;
+                return true;
+            }};
+}
+
 } // namespace On

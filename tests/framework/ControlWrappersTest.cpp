@@ -15,6 +15,31 @@ using lumo::display::Headless;
 
 namespace {
 
+// Hears its trackbars as the settings dialog does.
+class ScrollParent : public CWnd {
+public:
+    static const MessageMap* messageMap();
+    const MessageMap* GetMessageMap() const override { return messageMap(); }
+    CWnd* from = nullptr;
+    int requests = 0;
+
+private:
+    void OnHScroll(UINT, UINT, CWnd* control)
+    {
+        ++requests;
+        from = control;
+    }
+};
+
+const MessageMap* ScrollParent::messageMap()
+{
+    static constexpr MessageMapEntry entries[] = {
+        On::HScroll<&ScrollParent::OnHScroll>(),
+    };
+    static constexpr MessageMap map {&CWnd::messageMap, entries};
+    return &map;
+}
+
 class ControlWrappersTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -33,7 +58,7 @@ protected:
         parent.DestroyWindow();
         Headless::runUntilIdle();
     }
-    CWnd parent;
+    ScrollParent parent;
 };
 
 } // namespace
@@ -109,6 +134,14 @@ TEST_F(ControlWrappersTest, BarsKeepRangeAndPosition)
     EXPECT_EQ(slider.GetRangeMax(), 200);
     slider.SetPos(150);
     EXPECT_EQ(slider.GetPos(), 150);
+
+    // A key on the trackbar reaches the parent's cracked handler with the control's own object.
+    slider.SetFocus();
+    Headless::pressKey(VK_RIGHT);
+    Headless::runUntilIdle();
+    EXPECT_GT(parent.requests, 0);
+    EXPECT_EQ(parent.from, &slider);
+    EXPECT_EQ(slider.GetPos(), 151);
 }
 
 TEST_F(ControlWrappersTest, TooltipToolsByIdAndByWindow)
