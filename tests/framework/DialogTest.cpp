@@ -179,6 +179,13 @@ TEST_F(DialogTest, EscapeCancelsAndKeepsTheMembers)
     EXPECT_EQ(dialog.startUp, 1);
 }
 
+TEST_F(DialogTest, CloseBoxCancels)
+{
+    owner.user = [this] { PostMessageA(owner.idleDialog, WM_CLOSE, 0, 0); };
+    TipDialog dialog(&owner);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
 TEST_F(DialogTest, OwnerIsDisabledOnlyWhileTheDialogRuns)
 {
     owner.user = [] { Headless::pressKey(VK_ESCAPE); };
