@@ -1,0 +1,71 @@
+// Helpers for the converter's window tests: temporary folders, an
+// environment of their own (registry store, PATH), a stand-in browser that
+// records its arguments, and a reader for modal message boxes.
+#pragma once
+
+#include "platform/base/Types.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumo::test {
+
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+void writeFile(const std::string& path, const std::string& text);
+std::optional<std::string> readFile(const std::string& path);
+void makeFolders(const std::string& path);
+
+// Sets environment variables for its lifetime and puts the old values back.
+class ScopedEnvironment {
+public:
+    ~ScopedEnvironment();
+    void set(const std::string& name, const std::string& value);
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+// A program that writes its arguments, one a line, to a file once it runs.
+class RecordingProgram {
+public:
+    RecordingProgram(const std::string& folder, const std::string& name);
+    const std::string& path() const { return path_; }
+    // The arguments of the run, once it has written them (messages are
+    // pumped meanwhile); nothing when no run came within a few seconds.
+    std::optional<std::vector<std::string>> waitForArguments() const;
+    bool ran() const;
+
+private:
+    std::string path_;
+    std::string record_;
+};
+
+// Pumps the display's messages until the condition holds or a few seconds
+// pass; the condition's last answer.
+bool pumpUntil(const std::function<bool()>& condition, int milliseconds = 3000);
+
+// What a modal message box showed before it was answered with OK.
+struct ShownBox {
+    std::string caption;
+    std::string text;
+};
+// Runs `action`, which is expected to show one message box, reads the box
+// and presses its OK button. Nothing when no box came up.
+std::optional<ShownBox> answerMessageBox(const std::function<void()>& action);
+
+} // namespace lumo::test
