@@ -69,30 +69,40 @@ void ScopedEnvironment::set(const std::string& name, const std::string& value)
 
 RecordingProgram::RecordingProgram(const std::string& folder, const std::string& name)
     : path_(folder + "/" + name)
-    , record_(folder + "/" + name + ".args")
+    , record_(folder + "/" + name + ".runs")
 {
-    // Written aside and renamed, so a reader never sees half a record. Only
-    // shell built-ins and absolute paths: PATH may name nothing else.
-    writeFile(path_, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record_ +
-                         ".part'\n/bin/mv '" + record_ + ".part' '" + record_ + "'\n");
+    // One line per run, arguments separated by tabs, appended in a single
+    // write. Only shell built-ins: PATH may name nothing else.
+    writeFile(path_, "#!/bin/sh\nline=''\nfor a in \"$@\"; do line=\"$line$a\t\"; done\n"
+                     "printf '%s\\n' \"$line\" >> '" + record_ + "'\n");
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
+}
+
+std::vector<std::vector<std::string>> RecordingProgram::runs() const
+{
+    std::vector<std::vector<std::string>> all;
+    const std::string text = readFile(record_).value_or("");
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::vector<std::string> arguments;
+        const std::string line = text.substr(start, end - start);
+        for (std::size_t at = 0, tab; (tab = line.find('\t', at)) != std::string::npos; at = tab + 1)
+            arguments.push_back(line.substr(at, tab - at));
+        all.push_back(arguments);
+    }
+    return all;
 }
 
 bool RecordingProgram::ran() const
 {
-    return std::filesystem::exists(record_);
+    return !runs().empty();
 }
 
 std::optional<std::vector<std::string>> RecordingProgram::waitForArguments() const
 {
     if (!pumpUntil([this] { return ran(); }, 5000))
         return std::nullopt;
-    const auto text = readFile(record_);
-    std::vector<std::string> arguments;
-    std::stringstream lines(text.value_or(""));
-    for (std::string line; std::getline(lines, line);)
-        arguments.push_back(line);
-    return arguments;
+    return runs().front();
 }
 
 bool pumpUntil(const std::function<bool()>& condition, int milliseconds)

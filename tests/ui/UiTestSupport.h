@@ -40,14 +40,16 @@ private:
     std::map<std::string, std::optional<std::string>> saved_;
 };
 
-// A program that writes its arguments, one a line, to a file once it runs.
+// A program that records the arguments of each of its runs.
 class RecordingProgram {
 public:
     RecordingProgram(const std::string& folder, const std::string& name);
     const std::string& path() const { return path_; }
-    // The arguments of the run, once it has written them (messages are
-    // pumped meanwhile); nothing when no run came within a few seconds.
+    // The arguments of the first run, once it has written them (messages
+    // are pumped meanwhile); nothing when no run came within a few seconds.
     std::optional<std::vector<std::string>> waitForArguments() const;
+    // Every finished run so far, in order.
+    std::vector<std::vector<std::string>> runs() const;
     bool ran() const;
 
 private:
