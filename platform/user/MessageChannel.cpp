@@ -204,6 +204,9 @@ bool MessageChannel::acceptsFromOtherProcess(HWND handle, UINT message)
     auto window = WindowTable::instance().find(handle);
     if (!window || window->destroying || window->windowClass->systemControl)
         return false;
+    // Reflected notifications live in the private range but carry pointers.
+    if (message >= OCM__BASE && message < OCM__BASE + 0x100)
+        return false;
     return message == WM_NULL || message == WM_CLOSE || (message >= WM_USER && message <= 0xBFFF);
 }
 
@@ -328,6 +331,10 @@ void MessageChannel::serve()
 bool MessageChannel::send(std::uint32_t window, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeout,
                           LRESULT* result)
 {
+    if (!WindowTable::isWindowNumber(window)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
     const DWORD pid = WindowTable::processOfNumber(window);
     const Request request {RequestMagic, Version, Send, window, message, static_cast<std::uint64_t>(wParam),
                            static_cast<std::int64_t>(lParam)};
@@ -372,6 +379,10 @@ bool MessageChannel::send(std::uint32_t window, UINT message, WPARAM wParam, LPA
 
 bool MessageChannel::post(std::uint32_t window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (!WindowTable::isWindowNumber(window)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
     const DWORD pid = WindowTable::processOfNumber(window);
     const int fd = connectTo(pid);
     if (fd < 0) {
@@ -390,6 +401,8 @@ bool MessageChannel::post(std::uint32_t window, UINT message, WPARAM wParam, LPA
 
 bool MessageChannel::windowExists(std::uint32_t window)
 {
+    if (!WindowTable::isWindowNumber(window))
+        return false;
     const int fd = connectTo(WindowTable::processOfNumber(window));
     if (fd < 0)
         return false;

@@ -52,12 +52,12 @@ WindowTable& WindowTable::instance()
 
 bool WindowTable::isOwnNumber(std::uint32_t number)
 {
-    return processOfNumber(number) == static_cast<DWORD>(::getpid());
+    return isWindowNumber(number) && processOfNumber(number) == static_cast<DWORD>(::getpid());
 }
 
 DWORD WindowTable::processOfNumber(std::uint32_t number)
 {
-    return number >> SlotBits;
+    return (number & ~HandleTag) >> SlotBits;
 }
 
 std::shared_ptr<Window> WindowTable::find(HWND window) const
@@ -79,7 +79,7 @@ HWND WindowTable::insert(const std::shared_ptr<Window>& window)
     for (std::uint32_t tries = 0; tries < SlotCount; ++tries) {
         const std::uint32_t slot = nextSlot_;
         nextSlot_ = nextSlot_ % (SlotCount - 1) + 1;
-        const std::uint32_t number = (pid << SlotBits) | slot;
+        const std::uint32_t number = HandleTag | (pid << SlotBits) | slot;
         if (windows_.count(number))
             continue;
         window->handle = WindowNumberToHandle(number);

@@ -1,5 +1,5 @@
 // Windows and window classes of this process. A window's handle is a 32-bit
-// number made of the process id and a slot, so any process of the session
+// number made of a tag bit, the process id and a slot, so any process of the session
 // can tell which process owns a window and reach it there.
 #pragma once
 
@@ -81,6 +81,7 @@ public:
 
     // Whether the handle's number names a window of this process (alive or not).
     static bool isOwnNumber(std::uint32_t number);
+    static bool isWindowNumber(std::uint32_t number) { return (number & HandleTag) != 0; }
     static DWORD processOfNumber(std::uint32_t number);
 
     ATOM registerClass(const WNDCLASSEXA& info, bool systemControl);
@@ -90,7 +91,11 @@ public:
 
 private:
     bool isTopmost(HWND window) const; // with the mutex held
-    static constexpr std::uint32_t SlotBits = 10;
+    // Handle numbers carry the top bit, so a handle is never a small number
+    // such as a control or command id, whatever the process id is; the
+    // process id (below 2^22) and a slot fill the rest.
+    static constexpr std::uint32_t HandleTag = 0x80000000u;
+    static constexpr std::uint32_t SlotBits = 9;
     static constexpr std::uint32_t SlotCount = (1u << SlotBits) - 1; // the top slot is never used
 
     mutable std::mutex mutex_;

@@ -46,8 +46,12 @@ TEST(CrossProcess, AGoneWindowFailsAtOnceInsteadOfHanging)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
     EXPECT_FALSE(IsWindow(window));
     // A handle of this very process that names no window.
-    const auto ownSlot = (static_cast<std::uint32_t>(GetCurrentProcessId()) << 10) | 1000u;
+    const auto ownSlot = 0x80000000u | (static_cast<std::uint32_t>(GetCurrentProcessId()) << 9) | 500u;
     EXPECT_EQ(SendMessageA(WindowNumberToHandle(ownSlot), 0x500, 1, 1), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+    // Small numbers, such as control ids, are never window handles.
+    EXPECT_FALSE(IsWindow(WindowNumberToHandle(1025)));
+    EXPECT_EQ(SendMessageA(WindowNumberToHandle(1025), 0x500, 1, 1), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
 }
 
@@ -89,6 +93,8 @@ TEST(CrossProcess, SystemMessagesWithPointersAreRefused)
     EXPECT_EQ(SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text)), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_EQ(SendMessageA(window, WM_SETTEXT, 0, 0x1234), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(SendMessageA(window, OCM__BASE + WM_NOTIFY, 0, 0x1234), 0); // a forged reflection
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_EQ(SendMessageA(window, 0x500, 1, 2), 3); // still serving
     SendMessageA(window, WM_CLOSE, 0, 0);

@@ -178,6 +178,7 @@ TEST_F(QueueTest, HandlesAre32BitNumbersOfThisProcess)
 {
     const auto number = HandleToWindowNumber(window_);
     EXPECT_EQ(WindowNumberToHandle(number), window_);
+    EXPECT_GE(number, 0x10000u); // never mistaken for a 16-bit id
     DWORD pid = 0;
     EXPECT_EQ(GetWindowThreadProcessId(window_, &pid), GetCurrentThreadId());
     EXPECT_EQ(pid, GetCurrentProcessId());
