@@ -283,7 +283,7 @@ LRESULT Edit::onCopy() const
 
 LRESULT Edit::onCut()
 {
-    if (readOnly() || !hasSelection())
+    if (readOnly() || !hasSelection() || (style() & ES_PASSWORD))
         return 0;
     onCopy();
     replaceSelection(std::string(), true);

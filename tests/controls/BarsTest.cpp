@@ -157,5 +157,24 @@ TEST_F(TrackbarControl, KeysAndChannelClicksMoveByLinesAndPages)
     EXPECT_EQ(SendMessageA(bar, TBM_GETPOS, 0, 0), 0);
 }
 
+TEST_F(TrackbarControl, VerticalTrackbarMovesDownwardsAndTellsWithVerticalScrolls)
+{
+    HWND bar = make(TRACKBAR_CLASSA, "", TBS_VERT | TBS_BOTH, 20, 20, 24, 200, 1076);
+    heard().clear();
+    RECT t {};
+    SendMessageA(bar, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&t));
+    EXPECT_GT(t.bottom - t.top, 0);
+    EXPECT_LT(t.top, 20) << "the minimum is at the top";
+    const int x = (t.left + t.right) / 2;
+    Headless::drag(screenOf(bar, x, (t.top + t.bottom) / 2), screenOf(bar, x, 100), 5);
+    Headless::runUntilIdle();
+    const int position = static_cast<int>(SendMessageA(bar, TBM_GETPOS, 0, 0));
+    EXPECT_NEAR(position, 50, 3);
+    const auto ends = heardOf(WM_VSCROLL, TB_THUMBPOSITION);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].scrollPosition, position);
+    EXPECT_TRUE(heardOf(WM_HSCROLL, TB_THUMBPOSITION).empty());
+}
+
 } // namespace
 } // namespace lumo::test

@@ -152,6 +152,14 @@ TEST_F(ComboBoxControl, ArrowKeysChooseWhileClosedAndMoveInTheOpenList)
     press(VK_RETURN);
     EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 2);
     EXPECT_EQ(heardOf(WM_COMMAND, CBN_SELCHANGE).size(), 1u);
+
+    // A typed letter goes to the next item starting with it, round the end.
+    Headless::typeText("x");
+    Headless::runUntilIdle();
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 4);
+    Headless::typeText("m");
+    Headless::runUntilIdle();
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 1);
 }
 
 TEST_F(ComboBoxControl, LongListScrollsInItsDropDown)

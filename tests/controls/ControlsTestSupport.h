@@ -72,6 +72,7 @@ inline LRESULT CALLBACK recordingParentProc(HWND window, UINT message, WPARAM wP
         return TRUE;
     }
     case WM_HSCROLL:
+    case WM_VSCROLL:
         h.code = LOWORD(wParam);
         h.scrollPosition = static_cast<short>(HIWORD(wParam));
         h.from = reinterpret_cast<HWND>(lParam);

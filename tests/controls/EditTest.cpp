@@ -166,6 +166,35 @@ TEST_F(EditControl, LongTextScrollsWithAutoScrollAndIsRefusedWithout)
     EXPECT_FALSE(heardOf(WM_COMMAND, EN_MAXTEXT).empty());
 }
 
+TEST_F(EditControl, PasswordIsMaskedAndNeverCopied)
+{
+    HWND plain = makeEdit(ES_AUTOHSCROLL, 200, "", 0);
+    Headless::typeText("secret");
+    Headless::runUntilIdle();
+    HWND masked = make(WC_EDITA, "", ES_AUTOHSCROLL | ES_PASSWORD, 10, 50, 200, 22, 1021);
+    clickAt(masked, 2, 10);
+    Headless::typeText("secret");
+    Headless::runUntilIdle();
+    EXPECT_EQ(textOf(masked), "secret");
+    SetFocus(parent_);
+    EXPECT_NE(darkPixels(masked), darkPixels(plain)) << "stars, not letters";
+
+    SetFocus(plain);
+    withKey(VK_CONTROL, 'A');
+    withKey(VK_CONTROL, 'C');
+    SetFocus(masked);
+    withKey(VK_CONTROL, 'A');
+    withKey(VK_CONTROL, 'C');
+    HWND target = make(WC_EDITA, "", ES_AUTOHSCROLL, 10, 90, 200, 22, 1022);
+    clickAt(target, 2, 10);
+    withKey(VK_CONTROL, 'V');
+    EXPECT_EQ(textOf(target), "secret") << "the plain edit's copy stands";
+    SetWindowTextA(plain, "other");
+    SetFocus(masked);
+    withKey(VK_CONTROL, 'X');
+    EXPECT_EQ(textOf(masked), "secret") << "a password is not cut either";
+}
+
 TEST_F(EditControl, LimitAndSetSelMessages)
 {
     HWND edit = makeEdit(ES_AUTOHSCROLL, 200, "12345");
