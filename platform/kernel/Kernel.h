@@ -109,6 +109,24 @@ BOOL CreateDirectoryA(LPCSTR path, void* securityAttributes);
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
 BOOL SetCurrentDirectoryA(LPCSTR path);
 
+// The platform reports itself as version 5.1 of the NT family.
+#define VER_PLATFORM_WIN32s 0
+#define VER_PLATFORM_WIN32_WINDOWS 1
+#define VER_PLATFORM_WIN32_NT 2
+struct OSVERSIONINFOA {
+    DWORD dwOSVersionInfoSize;
+    DWORD dwMajorVersion;
+    DWORD dwMinorVersion;
+    DWORD dwBuildNumber;
+    DWORD dwPlatformId;
+    CHAR szCSDVersion[128];
+};
+using LPOSVERSIONINFOA = OSVERSIONINFOA*;
+// FALSE with ERROR_INSUFFICIENT_BUFFER when the size field is not set.
+BOOL GetVersionExA(LPOSVERSIONINFOA info);
+// Major version in the low byte, minor in the next, build in the high word.
+DWORD GetVersion();
+
 // C runtime calls of the original's runtime library. The C library makes
 // st_atime and friends macros for st_atim.tv_sec; the fields below are laid
 // out so that both spellings work wherever this header is included.

@@ -189,6 +189,8 @@ void RegistryStore::seedIfMissing() const
     add("HKEY_CLASSES_ROOT\\.htm", textValue("", "htmlfile"));
     add("HKEY_CLASSES_ROOT\\.htm", textValue("Content Type", "text/html"));
     add("HKEY_CLASSES_ROOT\\htmlfile\\shell\\open\\command", textValue("", browserCommand()));
+    // The desktop theme: the classic look unless the user turns a theme on.
+    add("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager", textValue("ThemeActive", "0"));
     // The help viewer module is the platform's own, in its system folder.
     add("HKEY_CLASSES_ROOT\\CLSID\\{ADB880A6-D8FF-11CF-9377-00AA003B7A11}\\InprocServer32",
         textValue("", SearchPath::systemFolder() + "/hhctrl.ocx"));

@@ -85,3 +85,15 @@ TEST(Modules, EntryPointsByNumberAndByName)
     EXPECT_EQ(GetModuleFileNameA(nullptr, exe, sizeof exe), sizeof exe); // cut to the buffer
     EXPECT_EQ(exe[7], '\0');
 }
+
+TEST(Version, ThePlatformIsFivePointOneOfTheNtFamily)
+{
+    OSVERSIONINFOA info {};
+    EXPECT_FALSE(GetVersionExA(&info)); // the size must be set
+    info.dwOSVersionInfoSize = sizeof info;
+    ASSERT_TRUE(GetVersionExA(&info));
+    EXPECT_EQ(info.dwMajorVersion, 5u);
+    EXPECT_EQ(info.dwMinorVersion, 1u);
+    EXPECT_EQ(info.dwPlatformId, static_cast<DWORD>(VER_PLATFORM_WIN32_NT));
+    EXPECT_EQ(GetVersion() & 0xFFFF, 0x0105u);
+}
