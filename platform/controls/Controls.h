@@ -562,6 +562,8 @@ struct PBRANGE {
 #define TTM_UPDATETIPTEXT TTM_UPDATETIPTEXTA
 
 #define TTN_FIRST (0u - 520u)
+#define TTN_GETDISPINFOA (TTN_FIRST - 0)
+#define TTN_NEEDTEXTA TTN_GETDISPINFOA
 #define TTN_SHOW (TTN_FIRST - 1)
 #define TTN_POP (TTN_FIRST - 2)
 
@@ -579,6 +581,18 @@ struct TOOLINFOA {
 };
 using LPTOOLINFOA = TOOLINFOA*;
 using TTTOOLINFOA = TOOLINFOA;
+
+// What a tool with LPSTR_TEXTCALLBACKA is asked when its tip shows: the
+// answer is a text pointer, a text copied into szText, or a string
+// resource number with its module.
+struct NMTTDISPINFOA {
+    NMHDR hdr;
+    LPSTR lpszText;
+    char szText[80];
+    HINSTANCE hinst;
+    UINT uFlags;
+    LPARAM lParam;
+};
 
 // ------------------------------------------------------ registration
 

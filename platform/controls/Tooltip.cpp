@@ -102,6 +102,7 @@ LRESULT Tooltip::onAddTool(LPARAM info)
     tool.id = source->uId;
     tool.rect = source->rect;
     tool.callback = source->lpszText == LPSTR_TEXTCALLBACKA;
+    tool.param = source->lParam;
     if (source->lpszText && !tool.callback && !IS_INTRESOURCE(source->lpszText))
         tool.text = source->lpszText;
     if (tool.flags & TTF_SUBCLASS)
@@ -372,19 +373,45 @@ SIZE Tooltip::tipSize(const std::string& text) const
     return size;
 }
 
+std::string Tooltip::textOf(const Tool& tool) const
+{
+    if (!tool.callback)
+        return tool.text;
+    NMTTDISPINFOA info {};
+    info.hdr.hwndFrom = handle();
+    info.hdr.idFrom = tool.id;
+    info.hdr.code = TTN_GETDISPINFOA;
+    info.uFlags = tool.flags;
+    info.lParam = tool.param;
+    if (!tool.window)
+        return std::string();
+    SendMessageA(tool.window, WM_NOTIFY, tool.id, reinterpret_cast<LPARAM>(&info));
+    // FIXME: string resource numbers in the answer are not loaded.
+    if (info.lpszText && !IS_INTRESOURCE(info.lpszText) && info.lpszText != LPSTR_TEXTCALLBACKA)
+        return info.lpszText;
+    info.szText[sizeof(info.szText) - 1] = '\0';
+    return info.szText;
+}
+
 void Tooltip::show()
 {
     if (current_ < 0 || current_ >= static_cast<int>(tools_.size()))
         return;
-    const Tool& tool = tools_[static_cast<std::size_t>(current_)];
+    const int index = current_;
+    std::string text = textOf(tools_[static_cast<std::size_t>(index)]);
+    // The answer may have changed the tools.
+    if (index != current_ || index >= static_cast<int>(tools_.size()))
+        return;
+    const Tool& tool = tools_[static_cast<std::size_t>(index)];
     // An empty text shows no tip.
-    if (tool.text.empty()) {
+    if (text.empty()) {
         hide();
         return;
     }
+    shown_ = std::move(text);
     if (!showing_)
         GetCursorPos(&anchor_);
-    const SIZE size = tipSize(tool.text);
+    const SIZE size = tipSize(shown_);
     int x = anchor_.x, y = anchor_.y + BelowPointer;
     if (tool.flags & TTF_CENTERTIP) {
         RECT r {};
@@ -437,9 +464,7 @@ LRESULT Tooltip::onPaint()
     auto& painter = gdi::StylePainter::current();
     const RECT client = clientRect();
     painter.drawTooltipFrame(*paint.context(), client);
-    if (current_ < 0 || current_ >= static_cast<int>(tools_.size()))
-        return 0;
-    const std::string& text = tools_[static_cast<std::size_t>(current_)].text;
+    const std::string& text = shown_;
     RECT area = client;
     InflateRect(&area, -Padding, -Padding);
     area.left += 1;

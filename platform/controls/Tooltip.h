@@ -24,8 +24,8 @@ private:
         UINT_PTR id = 0;
         RECT rect {};
         std::string text;
-        // FIXME: texts asked for with TTN_GETDISPINFO are not supported; such tools show nothing.
-        bool callback = false;
+        bool callback = false; // the text is asked for when the tip shows
+        LPARAM param = 0;
     };
 
     LRESULT onPaint();
@@ -55,6 +55,8 @@ private:
     void show();
     void hide();
     SIZE tipSize(const std::string& text) const;
+    // The text to show now: the tool's own, or its window's answer.
+    std::string textOf(const Tool& tool) const;
 
     std::vector<Tool> tools_;
     std::vector<HWND> subclassed_;
@@ -67,6 +69,7 @@ private:
     bool showing_ = false;
     bool clicked_ = false;  // a click hid the tip: wait until the pointer leaves the tool
     POINT anchor_ {};       // screen point the tip shows under
+    std::string shown_;     // the text of the tip on show
 };
 
 } // namespace lumo::controls

@@ -5,6 +5,8 @@
 
 #include "platform/kernel/Kernel.h"
 
+#include <cstdio>
+
 using lumo::display::Headless;
 
 namespace lumo::test {
@@ -157,6 +159,39 @@ TEST_F(TooltipControl, SubclassedToolNeedsNoRelay)
     clickAt(label, 12, 10);
     EXPECT_EQ(heardOf(WM_COMMAND, STN_CLICKED).size(), 2u);
     EXPECT_EQ(GetPropA(label, "LumoTooltip"), nullptr);
+}
+
+LRESULT CALLBACK answeringParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == TTN_GETDISPINFOA) {
+        auto* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
+        std::snprintf(info->szText, sizeof(info->szText), "Asked for tool %d", static_cast<int>(info->lParam));
+        return 0;
+    }
+    return recordingParentProc(window, message, wParam, lParam);
+}
+
+TEST_F(TooltipControl, CallbackTextIsAskedOfTheToolsWindowWhenShown)
+{
+    SetWindowLongPtrA(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(answeringParent));
+    HWND other = make(WC_BUTTONA, "Settings", BS_PUSHBUTTON, 20, 100, 80, 40, 1001);
+    TOOLINFOA tool {};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = parent_;
+    tool.uId = reinterpret_cast<UINT_PTR>(other);
+    tool.lpszText = LPSTR_TEXTCALLBACKA;
+    tool.lParam = 7;
+    ASSERT_TRUE(SendMessageA(tip_, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&tool)));
+    const POINT over = screenOf(other, 10, 10);
+    Headless::mouseMove(over.x, over.y);
+    ASSERT_TRUE(waitForTip());
+    // The answer's text sets the tip's size: wider than a short text's would be.
+    RECT r {};
+    GetWindowRect(tip_, &r);
+    EXPECT_GT(r.right - r.left, 60);
+    EXPECT_GT(darkPixels(tip_), 100);
+    SetWindowLongPtrA(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(recordingParentProc));
 }
 
 TEST_F(TooltipControl, UpdatedTextLeavingAndDeactivating)
