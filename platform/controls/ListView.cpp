@@ -213,7 +213,7 @@ LRESULT ListView::notifyItem(UINT code, int index, UINT oldState, UINT newState,
     return notify(info.hdr, code);
 }
 
-void ListView::notifyClick(UINT code, int index, POINT point)
+LRESULT ListView::notifyClick(UINT code, int index, POINT point)
 {
     NMITEMACTIVATE info {};
     info.iItem = index;
@@ -223,7 +223,7 @@ void ListView::notifyClick(UINT code, int index, POINT point)
         info.uKeyFlags |= 0x0004; // LVKF_SHIFT
     if (GetKeyState(VK_CONTROL) < 0)
         info.uKeyFlags |= 0x0002; // LVKF_CONTROL
-    notify(info.hdr, code);
+    return notify(info.hdr, code);
 }
 
 // ------------------------------------------------------------ state
@@ -448,7 +448,14 @@ LRESULT ListView::onButtonUp(UINT message, LPARAM lParam)
     }
     if (message == WM_RBUTTONUP && rightPressed_) {
         rightPressed_ = false;
-        notifyClick(NM_RCLICK, rowAt(point), point);
+        // A parent that does not take the right click (answers 0) gets the
+        // context menu request through the default window procedure.
+        const HWND self = handle();
+        if (!notifyClick(NM_RCLICK, rowAt(point), point) && IsWindow(self)) {
+            POINT screen = point;
+            ClientToScreen(self, &screen);
+            SendMessageA(self, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(self), MAKELPARAM(screen.x, screen.y));
+        }
     }
     return 0;
 }

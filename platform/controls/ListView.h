@@ -83,7 +83,7 @@ private:
     // A user's choice of a row: focus it and make it the only selection.
     void selectOnly(int index);
     LRESULT notifyItem(UINT code, int index, UINT oldState, UINT newState, POINT point);
-    void notifyClick(UINT code, int index, POINT point);
+    LRESULT notifyClick(UINT code, int index, POINT point);
 
     // Geometry, in client pixels.
     int headerHeight() const;
