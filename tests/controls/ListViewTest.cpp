@@ -291,9 +291,22 @@ TEST_F(ListViewControl, ParentCanRefuseAChange)
     SetWindowLongPtrA(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(recordingParentProc));
 }
 
+WNDPROC listProcedure = nullptr;
+POINT contextMenuAt {-1, -1};
+
+LRESULT CALLBACK contextMenuWatcher(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CONTEXTMENU)
+        contextMenuAt = POINT {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    return CallWindowProcA(listProcedure, window, message, wParam, lParam);
+}
+
 TEST_F(ListViewControl, RightClickSelectsTheRowAndNotifies)
 {
     HWND list = makeList(3);
+    listProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(contextMenuWatcher)));
+    contextMenuAt = POINT {-1, -1};
     clickRow(list, 2, 40, Headless::Button::Right);
     const auto rclicks = heardOf(WM_NOTIFY, static_cast<int>(NM_RCLICK));
     ASSERT_EQ(rclicks.size(), 1u);
@@ -303,6 +316,10 @@ TEST_F(ListViewControl, RightClickSelectsTheRowAndNotifies)
     EXPECT_EQ(static_cast<int>(NM_RCLICK), -5);
     EXPECT_EQ(selected(list), 2);
     EXPECT_EQ(GetFocus(), list);
+    // The parent answered 0, so the list asks for a context menu at the pointer.
+    const POINT pointer = screenOf(list, rowPoint(list, 2).x, rowPoint(list, 2).y);
+    EXPECT_EQ(contextMenuAt.x, pointer.x);
+    EXPECT_EQ(contextMenuAt.y, pointer.y);
 
     clickAt(list, 40, 180, Headless::Button::Right);
     ASSERT_EQ(heardOf(WM_NOTIFY, static_cast<int>(NM_RCLICK)).size(), 2u);
