@@ -7,13 +7,6 @@
 
 namespace lumo::controls {
 
-namespace {
-
-// Text sits this far inside its column, as the header's titles do.
-constexpr int TextMargin = 6;
-
-} // namespace
-
 LRESULT ListView::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {

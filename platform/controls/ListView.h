@@ -19,6 +19,9 @@ public:
     LRESULT dispatch(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // Text sits this far inside its column, as the header's titles do.
+    static constexpr int TextMargin = 6;
+
     struct Column {
         std::string text;
         int width = 0;
@@ -94,6 +97,8 @@ private:
     RECT rowRect(int index) const;
     int columnLeft(std::size_t column) const;
     int totalWidth() const;
+    // The width that shows every cell of a column (and its title) whole.
+    int fittingWidth(std::size_t column, bool withTitle) const;
     void layout();
     void syncHeader();
     void ensureVisible(int index);

@@ -86,10 +86,38 @@ LRESULT ListView::onGetColumnWidth(WPARAM index) const
     return index < columns_.size() ? columns_[index].width : 0;
 }
 
+int ListView::fittingWidth(std::size_t column, bool withTitle) const
+{
+    HDC dc = GetDC(handle());
+    if (!dc)
+        return 0;
+    HGDIOBJ old = SelectObject(dc, font());
+    const auto extent = [dc](const std::string& text) {
+        SIZE size {0, 0};
+        GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        return static_cast<int>(size.cx);
+    };
+    int widest = withTitle ? extent(columns_[column].text) : 0;
+    for (const Row& row : rows_)
+        if (column < row.texts.size())
+            widest = std::max(widest, extent(row.texts[column]));
+    SelectObject(dc, old);
+    ReleaseDC(handle(), dc);
+    return widest + 2 * TextMargin;
+}
+
 LRESULT ListView::onSetColumnWidth(WPARAM index, LPARAM width)
 {
-    if (index >= columns_.size() || width < 0)
+    if (index >= columns_.size() || width < LVSCW_AUTOSIZE_USEHEADER)
         return FALSE;
+    if (width == LVSCW_AUTOSIZE) {
+        width = fittingWidth(index, false);
+    } else if (width == LVSCW_AUTOSIZE_USEHEADER) {
+        // The last column takes the rest of the view if that is wider.
+        width = fittingWidth(index, true);
+        if (index + 1 == columns_.size())
+            width = std::max<LPARAM>(width, rowsArea().right - columnLeft(index));
+    }
     if (columns_[index].width != static_cast<int>(width)) {
         columns_[index].width = static_cast<int>(width);
         syncHeader();

@@ -110,6 +110,13 @@ TEST_F(ListViewControl, ColumnsReachTheHeaderWithWidthsAndTexts)
     SendMessageA(list, LVM_SETCOLUMNWIDTH, 0, 120);
     SendMessageA(header, HDM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&third));
     EXPECT_EQ(third.left, 370);
+
+    // Fitting widths: the cells alone, or the title too.
+    EXPECT_TRUE(SendMessageA(list, LVM_SETCOLUMNWIDTH, 2, LVSCW_AUTOSIZE));
+    const auto emptyFit = SendMessageA(list, LVM_GETCOLUMNWIDTH, 2, 0);
+    EXPECT_TRUE(SendMessageA(list, LVM_SETCOLUMNWIDTH, 1, LVSCW_AUTOSIZE_USEHEADER));
+    EXPECT_GT(SendMessageA(list, LVM_GETCOLUMNWIDTH, 1, 0), emptyFit + 30) << "the title is measured";
+    EXPECT_FALSE(SendMessageA(list, LVM_SETCOLUMNWIDTH, 1, -3));
     // The header draws the titles.
     EXPECT_GT(darkPixels(header), 50);
 }
@@ -156,6 +163,13 @@ TEST_F(ListViewControl, ItemTextsRoundTripAndRowsGoAway)
     EXPECT_EQ(getText(list, 1, 1, 8), "/videos") << "cut to the buffer";
     EXPECT_EQ(getText(list, 7, 1), "") << "no such row";
     EXPECT_EQ(getText(list, 1, 9), "") << "no such column";
+
+    // A fitted column grows with its longest cell.
+    SendMessageA(list, LVM_SETCOLUMNWIDTH, 1, LVSCW_AUTOSIZE);
+    const auto fitted = SendMessageA(list, LVM_GETCOLUMNWIDTH, 1, 0);
+    setText(list, 2, 1, "/videos/a much longer folder name/clip3.avi");
+    SendMessageA(list, LVM_SETCOLUMNWIDTH, 1, LVSCW_AUTOSIZE);
+    EXPECT_GT(SendMessageA(list, LVM_GETCOLUMNWIDTH, 1, 0), fitted + 50);
 
     EXPECT_TRUE(SendMessageA(list, LVM_DELETEITEM, 0, 0));
     EXPECT_EQ(getText(list, 0, 1), "/videos/clip2.avi");
