@@ -1,6 +1,10 @@
 #include "res/ConverterResources.h"
 
+#include "framework/DialogTable.h"
+#include "framework/StringTable.h"
 #include "platform/kernel/Resources.h"
+#include "res/templates/DialogTemplates.h"
+#include "res/templates/Strings.h"
 
 #include <cstddef>
 #include <iterator>
@@ -91,6 +95,15 @@ const ResourceEntry resources[] = {
 void RegisterConverterResources()
 {
     RegisterResources(nullptr, resources, std::size(resources));
+
+    static const DialogResource dialogs[] = {
+        {102, &res::dialog102()},
+        {130, &res::dialog130()},
+    };
+    AfxSetResourceDialogs(dialogs);
+    RegisterMenuTemplate(nullptr, MAKEINTRESOURCEA(136), &res::menu136());
+    RegisterMenuTemplate(nullptr, MAKEINTRESOURCEA(144), &res::menu144());
+    AfxSetResourceStrings(res::strings());
 }
 
 } // namespace lumo

@@ -1,0 +1,78 @@
+// The main window: tool buttons, the file list with its side buttons, the
+// output folder, and the format, TV mode and aspect choices.
+#include "res/templates/DialogTemplates.h"
+
+#include "platform/controls/Controls.h"
+#include "platform/user/dialogs/Dialogs.h"
+
+namespace lumo::res {
+
+namespace {
+
+DialogControl item(const char* className, const char* text, int id, short x, short y, short cx, short cy,
+                   DWORD style, std::vector<std::string> items = {})
+{
+    DialogControl c;
+    c.className = className;
+    c.text = text;
+    c.id = id;
+    c.x = x;
+    c.y = y;
+    c.cx = cx;
+    c.cy = cy;
+    c.style = WS_CHILD | WS_VISIBLE | style;
+    c.items = std::move(items);
+    return c;
+}
+
+DialogTemplate makeMainWindow()
+{
+    constexpr DWORD tool = BS_OWNERDRAW | WS_TABSTOP;
+    constexpr DWORD choice = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+    DialogTemplate t;
+    t.style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    t.exStyle = WS_EX_APPWINDOW;
+    t.title = "Lumo Video Converter";
+    t.fontName = "MS Sans Serif";
+    t.pointSize = 8;
+    t.cx = 429;
+    t.cy = 285;
+    t.controls = {
+        item(WC_BUTTONA, "Add", 1002, 15, 3, 51, 44, tool),
+        item(WC_BUTTONA, "Convert", 1000, 78, 3, 51, 44, tool),
+        item(WC_BUTTONA, "Settings", 1001, 141, 3, 51, 44, tool),
+        item(WC_STATICA, "", -1, 204, 12, 1, 28, SS_ETCHEDVERT),
+        item(WC_BUTTONA, "Help", 1003, 217, 3, 51, 44, tool),
+        item(WC_STATICA, "", -1, 15, 50, 384, 1, SS_ETCHEDHORZ),
+        item(WC_LISTVIEWA, "", 1006, 15, 55, 384, 163, LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP),
+        item(WC_BUTTONA, "", 1025, 405, 68, 18, 17, tool),
+        item(WC_BUTTONA, "", 1026, 405, 95, 18, 17, tool),
+        item(WC_BUTTONA, "", 1027, 405, 122, 18, 17, tool),
+        item(WC_BUTTONA, "", 1028, 405, 149, 18, 17, tool),
+        item(WC_STATICA, "Output folder", -1, 15, 230, 57, 8, SS_LEFT),
+        item(WC_EDITA, "", 1018, 78, 228, 263, 12, WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP),
+        item(WC_BUTTONA, "Change", 1019, 347, 227, 52, 13, BS_PUSHBUTTON | WS_TABSTOP),
+        item(WC_STATICA, "Output format", -1, 15, 251, 53, 8, SS_LEFT),
+        item(WC_COMBOBOXA, "", 1066, 78, 247, 263, 222, choice,
+             {"AVI Format (*.avi)", "MPEG1 Format (*.mpg)", "MPEG2 Format (*.mpg)", "DivX Format (*.avi)",
+              "Xvid Format (*.avi)", "VCD compatible MPEG1 Format (*.mpg)", "SVCD compatible MPEG2 Format (*.mpg)",
+              "DVD compatible MPEG2 Format (*.vob)", "WMV Format (*.wmv)", "ASF Format (*.ASF)"}),
+        item(WC_BUTTONA, "Settings", 1079, 347, 247, 52, 13, BS_PUSHBUTTON | WS_TABSTOP),
+        item(WC_STATICA, "TV mode", -1, 15, 270, 29, 8, SS_LEFT),
+        item(WC_COMBOBOXA, "", 1067, 78, 267, 92, 55, choice, {"NTSC", "PAL"}),
+        item(WC_STATICA, "Aspect ratio", -1, 186, 270, 49, 8, SS_LEFT),
+        item(WC_COMBOBOXA, "", 1069, 249, 267, 92, 60, choice),
+        item(WC_BUTTONA, "Convert", 1080, 347, 267, 52, 13, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    return t;
+}
+
+} // namespace
+
+const DialogTemplate& dialog102()
+{
+    static const DialogTemplate mainWindow = makeMainWindow();
+    return mainWindow;
+}
+
+} // namespace lumo::res

@@ -1,0 +1,53 @@
+// The progress window: one status line, the bar and Cancel. Created hidden;
+// the batch shows it.
+#include "res/templates/DialogTemplates.h"
+
+#include "platform/controls/Controls.h"
+#include "platform/user/dialogs/Dialogs.h"
+
+namespace lumo::res {
+
+namespace {
+
+DialogControl item(const char* className, const char* text, int id, short x, short y, short cx, short cy,
+                   DWORD style)
+{
+    DialogControl c;
+    c.className = className;
+    c.text = text;
+    c.id = id;
+    c.x = x;
+    c.y = y;
+    c.cx = cx;
+    c.cy = cy;
+    c.style = WS_CHILD | WS_VISIBLE | style;
+    return c;
+}
+
+DialogTemplate makeProgressWindow()
+{
+    DialogTemplate t;
+    t.style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    t.title = "Lumo Video Converter";
+    t.fontName = "MS Sans Serif";
+    t.pointSize = 8;
+    t.cx = 302;
+    t.cy = 79;
+    t.controls = {
+        item(WC_STATICA, "Static", 1032, 5, 7, 292, 19, SS_LEFT | SS_CENTERIMAGE | WS_GROUP),
+        item(PROGRESS_CLASSA, "", 1033, 12, 32, 279, 12, WS_BORDER),
+        item(WC_STATICA, "", -1, 7, 54, 291, 1, SS_ETCHEDHORZ),
+        item(WC_BUTTONA, "Cancel", 1034, 216, 60, 55, 15, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    return t;
+}
+
+} // namespace
+
+const DialogTemplate& dialog130()
+{
+    static const DialogTemplate progressWindow = makeProgressWindow();
+    return progressWindow;
+}
+
+} // namespace lumo::res

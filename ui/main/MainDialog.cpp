@@ -1,0 +1,456 @@
+#include "ui/main/MainDialog.h"
+
+#include "engine/BatchConversion.h"
+#include "engine/EncoderProtocol.h"
+#include "engine/EncoderRun.h"
+#include "engine/OutputFormat.h"
+#include "engine/OutputPath.h"
+#include "engine/ProgramDirectory.h"
+#include "framework/AfxMessageBox.h"
+#include "framework/CMenu.h"
+#include "framework/CPaintDC.h"
+#include "framework/CString.h"
+#include "framework/CWinApp.h"
+#include "platform/user/dialogs/FileDialogs.h"
+#include "platform/user/dialogs/Menus.h"
+#include "ui/main/UiHooks.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int AspectId = 1069;
+constexpr int TvModeId = 1067;
+constexpr int FormatId = 1066;
+constexpr int FolderEditId = 1018;
+constexpr int ListId = 1006;
+constexpr UINT HelpMenuId = 136;
+constexpr UINT IconId = 128;
+constexpr UINT IconEraseBackground = 0x0027;
+
+constexpr const char* mpegAspects[] = {"1:1    (PC VAG)", "4:3    (Standard TV)", "16:9   (Wide screen TV)",
+                                       "2.21:1 (CinemaScope movie)"};
+constexpr const char* discAspects[] = {"4:3    (Standard TV)", "16:9   (Wide screen TV)"};
+
+ProgressDialog* currentProgressWindow = nullptr;
+
+bool isMpeg(int format)
+{
+    return format == Mpeg1 || format == Mpeg2;
+}
+
+bool isDisc(int format)
+{
+    return format == Vcd || format == Svcd || format == Dvd;
+}
+
+} // namespace
+
+MainDialog::MainDialog(CWnd* parent)
+    : CDialog(Template, parent)
+{
+    icon_ = AfxGetApp() ? AfxGetApp()->LoadIcon(IconId) : nullptr;
+    programDirectory(programDir_, sizeof programDir_);
+    settings_.load(programDir_, outputFolder_);
+}
+
+MainDialog::~MainDialog()
+{
+    if (progressDialog_) {
+        if (currentProgressWindow == progressDialog_.get())
+            currentProgressWindow = nullptr;
+        progressDialog_.reset();
+    }
+    settings_.save(programDir_, outputFolder_);
+    if (GetSafeHwnd())
+        DestroyWindow();
+}
+
+ProgressDialog* MainDialog::progressWindow()
+{
+    return currentProgressWindow;
+}
+
+const MessageMap* MainDialog::messageMap()
+{
+    static constexpr MessageMapEntry entries[] = {
+        On::SysCommand<&MainDialog::onSysCommand>(),
+        On::Paint<&MainDialog::onPaint>(),
+        On::Message<&MainDialog::onQueryDragIcon>(WM_QUERYDRAGICON),
+        On::Command<&MainDialog::onAdd>(1002),
+        On::Command<&MainDialog::onAdd>(1025),
+        On::Command<&MainDialog::onAdd>(32775),
+        On::Command<&MainDialog::onRemove>(1026),
+        On::Command<&MainDialog::onRemove>(32776),
+        On::Command<&MainDialog::onMoveUp>(1027),
+        On::Command<&MainDialog::onMoveUp>(32777),
+        On::Command<&MainDialog::onMoveDown>(1028),
+        On::Command<&MainDialog::onMoveDown>(32778),
+        On::Notify<&MainDialog::onListRightClick>(NM_RCLICK, ListId),
+        On::Command<&MainDialog::onConvert>(1000),
+        On::Command<&MainDialog::onConvert>(1080),
+        On::Command<&MainDialog::onSettings>(1001),
+        On::Command<&MainDialog::onSettings>(1079),
+        On::Command<&MainDialog::onHelpMenu>(1003),
+        On::Command<&MainDialog::onChangeFolder>(1019),
+        On::Command<&MainDialog::onHelpContent>(32771),
+        On::Command<&MainDialog::onAbout>(32772),
+        On::Command<&MainDialog::onHomePage>(32773),
+        On::Command<&MainDialog::onTip>(32774),
+        On::Control<&MainDialog::onFormatChange>(CBN_SELCHANGE, FormatId),
+        On::Control<&MainDialog::onTvModeChange>(CBN_SELCHANGE, TvModeId),
+        On::Control<&MainDialog::onAspectChange>(CBN_SELCHANGE, AspectId),
+        On::Message<&MainDialog::onEncoderMessage>(EncoderMessage),
+    };
+    static constexpr MessageMap map {&CDialog::messageMap, entries};
+    return &map;
+}
+
+void MainDialog::DoDataExchange(CDataExchange* dx)
+{
+    CDialog::DoDataExchange(dx);
+    DDX_Control(dx, AspectId, aspectCombo_);
+    DDX_Control(dx, TvModeId, tvModeCombo_);
+    DDX_Control(dx, FormatId, formatCombo_);
+    DDX_Control(dx, FolderEditId, folderEdit_);
+    DDX_Control(dx, 1019, changeButton_);
+    DDX_Control(dx, 1027, moveUpButton_);
+    DDX_Control(dx, 1026, removeButton_);
+    DDX_Control(dx, 1028, moveDownButton_);
+    DDX_Control(dx, 1025, addSmallButton_);
+    DDX_Control(dx, 1003, helpButton_);
+    DDX_Control(dx, 1002, addButton_);
+    DDX_Control(dx, 1000, convertButton_);
+    DDX_Control(dx, 1001, settingsButton_);
+    DDX_Control(dx, ListId, listCtrl_);
+}
+
+BOOL MainDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+
+    CString about;
+    about.LoadString(101);
+    if (CMenu* systemMenu = GetSystemMenu(FALSE); systemMenu && !about.IsEmpty()) {
+        systemMenu->AppendMenu(MF_SEPARATOR);
+        systemMenu->AppendMenu(MF_STRING, AboutCommand, about);
+    }
+    SetIcon(icon_, TRUE);
+    SetIcon(icon_, FALSE);
+
+    fileList_.setUp();
+    // FIXME: the tool buttons become flat icon buttons once that class exists.
+    folderEdit_.SetWindowText(outputFolder_);
+    progress_.listDuration = 0;
+
+    progressDialog_ = std::make_unique<ProgressDialog>(progress_);
+    if (progressDialog_->createModeless(this)) {
+        progressDialog_->CenterWindow();
+        progressDialog_->ShowWindow(SW_HIDE);
+        currentProgressWindow = progressDialog_.get();
+    } else {
+        progressDialog_.reset();
+    }
+
+    selectFormat();
+    return TRUE;
+}
+
+void MainDialog::selectFormat()
+{
+    formatCombo_.SetCurSel(settings_.outputFormat);
+    refreshTvMode();
+    refreshAspect();
+}
+
+void MainDialog::refreshTvMode()
+{
+    tvModeCombo_.SetCurSel(settings_.tvMode);
+    tvModeCombo_.EnableWindow(isDisc(settings_.outputFormat));
+}
+
+void MainDialog::refreshAspect()
+{
+    aspectCombo_.ResetContent();
+    if (isMpeg(settings_.outputFormat)) {
+        for (const char* text : mpegAspects)
+            aspectCombo_.AddString(text);
+        aspectCombo_.SetCurSel(settings_.mpegAspect);
+        aspectCombo_.EnableWindow(TRUE);
+        return;
+    }
+    for (const char* text : discAspects)
+        aspectCombo_.AddString(text);
+    aspectCombo_.SetCurSel(settings_.dvdAspect);
+    aspectCombo_.EnableWindow(isDisc(settings_.outputFormat));
+}
+
+void MainDialog::onFormatChange()
+{
+    settings_.outputFormat = formatCombo_.GetCurSel();
+    refreshTvMode();
+    refreshAspect();
+}
+
+void MainDialog::onTvModeChange()
+{
+    settings_.tvMode = tvModeCombo_.GetCurSel();
+}
+
+void MainDialog::onAspectChange()
+{
+    if (isMpeg(settings_.outputFormat))
+        settings_.mpegAspect = aspectCombo_.GetCurSel();
+    else
+        settings_.dvdAspect = aspectCombo_.GetCurSel();
+}
+
+// ------------------------------------------------------------- file list
+
+void MainDialog::onAdd()
+{
+    // Every probe writes to the one pending slot: a second Add while one
+    // runs would mix the facts of two files.
+    if (probing_)
+        return;
+    const std::vector<std::string> chosen = FileList::chooseFiles(GetSafeHwnd());
+    if (chosen.empty())
+        return;
+
+    probing_ = true;
+    std::vector<std::string> failed;
+    std::size_t refused = 0;
+    bool encoderMissing = false;
+    for (const std::string& chosenPath : chosen) {
+        if (files_.isFull()) {
+            ++refused;
+            continue;
+        }
+        char path[ConversionSettings::TextSize];
+        std::snprintf(path, sizeof path, "%s", chosenPath.c_str());
+        char output[OutputPathSize];
+        outputPathFor(path, output, outputFolder_, settings_.outputFormat);
+        progress_.probeFailed = false;
+        EncoderJob job;
+        job.inputPath = path;
+        job.outputPath = output;
+        job.mode = EncoderRunMode::Probe;
+        if (runEncoder(settings_, geometry_, 0, job, GetSafeHwnd()) != 0) {
+            encoderMissing = true;
+            break;
+        }
+        if (progress_.probeFailed)
+            failed.push_back(path);
+        else
+            fileList_.appendPending(path);
+    }
+    probing_ = false;
+
+    if (encoderMissing) {
+        std::string text = "Cannot start the encoder ";
+        text += programDir_;
+        text += "lumoenc. No file was added.";
+        AfxMessageBox(text.c_str(), MB_OK);
+        return;
+    }
+    for (const std::string& path : failed) {
+        char text[2 * ConversionSettings::TextSize];
+        std::snprintf(text, sizeof text, LoadFailedText, path.c_str());
+        AfxMessageBox(text, MB_OK);
+    }
+    if (refused > 0)
+        AfxMessageBox(ListFullText, MB_OK);
+}
+
+void MainDialog::onRemove()
+{
+    if (!probing_)
+        fileList_.removeSelected();
+}
+
+void MainDialog::onMoveUp()
+{
+    if (!probing_)
+        fileList_.moveSelectedUp();
+}
+
+void MainDialog::onMoveDown()
+{
+    if (!probing_)
+        fileList_.moveSelectedDown();
+}
+
+void MainDialog::onListRightClick(NMHDR*, LRESULT* result)
+{
+    POINT at {};
+    GetCursorPos(&at);
+    CWnd* top = GetTopLevelParent();
+    fileList_.showContextMenu(top ? top->GetSafeHwnd() : GetSafeHwnd(), at);
+    *result = 0;
+}
+
+// ------------------------------------------------------------- commands
+
+void MainDialog::onConvert()
+{
+    if (probing_)
+        return;
+    BatchConversion batch(settings_, geometry_, files_, progress_, outputFolder_, *this);
+    batch.runConversion();
+}
+
+void MainDialog::onSettings()
+{
+    if (UiHooks::runSettingsDialog(settings_, this))
+        selectFormat();
+}
+
+void MainDialog::onHelpMenu()
+{
+    POINT at {};
+    GetCursorPos(&at);
+    CMenu menu;
+    if (!menu.LoadMenu(HelpMenuId))
+        return;
+    if (CMenu* popup = menu.GetSubMenu(0)) {
+        CWnd* top = GetTopLevelParent();
+        popup->TrackPopupMenu(TPM_RIGHTBUTTON, at.x, at.y, top ? top : this);
+    }
+    menu.DestroyMenu();
+}
+
+void MainDialog::onChangeFolder()
+{
+    LPMALLOC allocator = nullptr;
+    if (SHGetMalloc(&allocator) != S_OK || !allocator)
+        return;
+    char name[MAX_PATH] = "";
+    BROWSEINFOA info {};
+    info.hwndOwner = GetSafeHwnd();
+    info.pszDisplayName = name;
+    info.lpszTitle = "Select a temporary folder";
+    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_RETURNFSANCESTORS;
+    if (LPITEMIDLIST item = SHBrowseForFolderA(&info)) {
+        char path[MAX_PATH] = "";
+        if (SHGetPathFromIDListA(item, path)) {
+            std::string folder = path;
+            if (folder.empty() || folder.back() != '/')
+                folder += '/';
+            if (folder.size() < sizeof outputFolder_) {
+                folderEdit_.SetWindowText(folder.c_str());
+                std::snprintf(outputFolder_, sizeof outputFolder_, "%s", folder.c_str());
+            }
+        }
+        allocator->Free(item);
+    }
+    allocator->Release();
+}
+
+void MainDialog::onHelpContent()
+{
+    UiHooks::showHelpContent();
+}
+
+void MainDialog::onAbout()
+{
+    UiHooks::runAboutBox(settings_, this);
+}
+
+void MainDialog::onHomePage()
+{
+    UiHooks::openHomePage();
+}
+
+void MainDialog::onTip()
+{
+    UiHooks::runTipDialog();
+}
+
+void MainDialog::onSysCommand(UINT command, LPARAM)
+{
+    if ((command & 0xFFF0) == AboutCommand)
+        onAbout();
+    else
+        Default();
+}
+
+void MainDialog::onPaint()
+{
+    if (!IsIconic()) {
+        Default();
+        return;
+    }
+    CPaintDC dc(this);
+    SendMessage(IconEraseBackground, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+    RECT client {};
+    GetClientRect(&client);
+    const int iconWidth = GetSystemMetrics(SM_CXICON);
+    const int iconHeight = GetSystemMetrics(SM_CYICON);
+    const int x = (client.right - client.left - iconWidth + 1) / 2;
+    const int y = (client.bottom - client.top - iconHeight + 1) / 2;
+    dc.DrawIcon(x, y, icon_);
+}
+
+LRESULT MainDialog::onQueryDragIcon(WPARAM, LPARAM)
+{
+    return reinterpret_cast<LRESULT>(icon_);
+}
+
+LRESULT MainDialog::onEncoderMessage(WPARAM wParam, LPARAM lParam)
+{
+    return encoderMessages_.onEncoderMessage(wParam, lParam);
+}
+
+// ------------------------------------------------- the engine's windows
+
+int MainDialog::showMessage(const char* text, UINT type)
+{
+    return AfxMessageBox(text, type);
+}
+
+void MainDialog::setStatusText(const char* text)
+{
+    if (progressDialog_)
+        progressDialog_->setStatusText(text);
+}
+
+void MainDialog::setBarPosition(int position)
+{
+    if (progressDialog_)
+        progressDialog_->setBarPosition(position);
+}
+
+void MainDialog::setBarRange(int low, int high)
+{
+    if (progressDialog_)
+        progressDialog_->setBarRange(low, high);
+}
+
+void MainDialog::showProgressWindow(bool show)
+{
+    if (progressDialog_)
+        progressDialog_->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+void MainDialog::readOutputFolder(char* buffer, std::size_t size)
+{
+    folderEdit_.GetWindowText(buffer, static_cast<int>(size));
+}
+
+void MainDialog::readRowPath(int row, char* buffer, std::size_t size)
+{
+    listCtrl_.GetItemText(row, 1, buffer, static_cast<int>(size));
+}
+
+HWND MainDialog::reportWindow()
+{
+    return GetSafeHwnd();
+}
+
+void MainDialog::enableMainWindow(bool enable)
+{
+    EnableWindow(enable ? TRUE : FALSE);
+}

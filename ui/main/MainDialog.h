@@ -1,0 +1,118 @@
+// The program's main window: the file list, the output folder, the format,
+// TV mode and aspect choices, and the commands that add, convert and set.
+// Loads the settings when made and saves them when destroyed; owns the
+// progress window; takes the encoder's reports.
+#pragma once
+
+#include "engine/BatchView.h"
+#include "engine/ConversionSettings.h"
+#include "engine/EncoderMessageHandler.h"
+#include "engine/FileTable.h"
+#include "engine/OutputGeometry.h"
+#include "engine/ProgressState.h"
+#include "framework/CButton.h"
+#include "framework/CComboBox.h"
+#include "framework/CDialog.h"
+#include "framework/CEdit.h"
+#include "framework/CListCtrl.h"
+#include "ui/main/FileList.h"
+#include "ui/main/ProgressDialog.h"
+
+#include <memory>
+
+class MainDialog : public CDialog, private BatchView {
+public:
+    static constexpr UINT Template = 102;
+    static constexpr UINT AboutCommand = 16;
+
+    explicit MainDialog(CWnd* parent = nullptr);
+    ~MainDialog() override;
+
+    static const MessageMap* messageMap();
+    const MessageMap* GetMessageMap() const override { return messageMap(); }
+
+    BOOL OnInitDialog() override;
+
+    // The process's one progress window, while a main dialog has it.
+    static ProgressDialog* progressWindow();
+
+    const ConversionSettings& settings() const { return settings_; }
+    const FileTable& files() const { return files_; }
+    const ProgressState& progress() const { return progress_; }
+    const char* outputFolder() const { return outputFolder_; }
+    // True while a probe runs: the list and the batch are not to be touched.
+    bool probing() const { return probing_; }
+
+    // Commands, one per button or menu entry.
+    void onAdd();
+    void onRemove();
+    void onMoveUp();
+    void onMoveDown();
+    void onConvert();
+    void onSettings();
+    void onHelpMenu();
+    void onChangeFolder();
+    void onHelpContent();
+    void onAbout();
+    void onHomePage();
+    void onTip();
+    void onFormatChange();
+    void onTvModeChange();
+    void onAspectChange();
+    void onListRightClick(NMHDR* header, LRESULT* result);
+    LRESULT onEncoderMessage(WPARAM wParam, LPARAM lParam);
+    void onSysCommand(UINT command, LPARAM lParam);
+    void onPaint();
+    LRESULT onQueryDragIcon(WPARAM wParam, LPARAM lParam);
+
+    // The file count the Add command refuses beyond.
+    static constexpr const char* ListFullText =
+        "The list holds at most 99 files. Remove some before adding more.";
+    static constexpr const char* LoadFailedText = "Load file %s failed.";
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+
+private:
+    void refreshTvMode();
+    void refreshAspect();
+    void selectFormat();
+
+    // BatchView and ProgressView: the windows the engine drives.
+    int showMessage(const char* text, UINT type) override;
+    void setStatusText(const char* text) override;
+    void setBarPosition(int position) override;
+    void readOutputFolder(char* buffer, std::size_t size) override;
+    void readRowPath(int row, char* buffer, std::size_t size) override;
+    HWND reportWindow() override;
+    void enableMainWindow(bool enable) override;
+    void setBarRange(int low, int high) override;
+    void showProgressWindow(bool show) override;
+
+    OutputGeometry geometry_;
+    char outputFolder_[ConversionSettings::TextSize] = "";
+    CComboBox aspectCombo_;
+    CComboBox tvModeCombo_;
+    CComboBox formatCombo_;
+    CEdit folderEdit_;
+    CButton changeButton_;
+    CButton moveUpButton_;
+    CButton removeButton_;
+    CButton moveDownButton_;
+    CButton addSmallButton_;
+    CButton helpButton_;
+    CButton addButton_;
+    CButton convertButton_;
+    CButton settingsButton_;
+    CListCtrl listCtrl_;
+    HICON icon_ = nullptr;
+
+    char programDir_[ConversionSettings::TextSize] = "";
+    ConversionSettings settings_;
+    FileTable files_;
+    ProgressState progress_;
+    FileList fileList_ {listCtrl_, files_, progress_};
+    EncoderMessageHandler encoderMessages_ {files_, progress_, *this};
+    std::unique_ptr<ProgressDialog> progressDialog_;
+    bool probing_ = false;
+};
