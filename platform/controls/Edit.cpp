@@ -13,6 +13,9 @@ namespace {
 
 // Space between the border and the text, as the classic look leaves it.
 constexpr int Margin = 1;
+constexpr UINT_PTR BlinkTimer = 1;
+// The caret blinks at the double-click time's pace, as on the original.
+constexpr UINT BlinkPeriod = 530;
 
 bool isContinuation(unsigned char c)
 {
@@ -39,6 +42,7 @@ LRESULT Edit::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETFONT: return onGetFont();
     case WM_SETFOCUS: return onFocus(true);
     case WM_KILLFOCUS: return onFocus(false);
+    case WM_TIMER: return onTimer(wParam);
     case WM_ENABLE: return onEnable(wParam, lParam);
     case WM_LBUTTONDOWN: return onButtonDown(wParam, lParam);
     case WM_LBUTTONDBLCLK: return onDoubleClick(lParam);
@@ -172,6 +176,7 @@ bool Edit::replaceSelection(std::string inserted, bool byUser)
     anchor_ = caret_ = start + inserted.size();
     modified_ = true;
     scrollToCaret();
+    restartBlink();
     invalidate();
     notifyCommand(EN_UPDATE);
     notifyCommand(EN_CHANGE);
@@ -189,6 +194,7 @@ void Edit::setSelection(std::size_t anchor, std::size_t caret)
     anchor_ = anchor;
     caret_ = caret;
     scrollToCaret();
+    restartBlink();
     invalidate();
 }
 
@@ -504,6 +510,12 @@ LRESULT Edit::onButtonUp()
 
 LRESULT Edit::onFocus(bool gained)
 {
+    if (gained) {
+        restartBlink();
+    } else {
+        KillTimer(handle(), BlinkTimer);
+        caretOn_ = false;
+    }
     invalidate();
     notifyCommand(gained ? EN_SETFOCUS : EN_KILLFOCUS);
     return 0;
@@ -513,6 +525,35 @@ LRESULT Edit::onEnable(WPARAM wParam, LPARAM lParam)
 {
     invalidate();
     return defaultProcedure(WM_ENABLE, wParam, lParam);
+}
+
+LRESULT Edit::onTimer(WPARAM id)
+{
+    if (id != BlinkTimer)
+        return 0;
+    caretOn_ = !caretOn_;
+    const RECT caret = caretRect();
+    InvalidateRect(handle(), &caret, FALSE);
+    return 0;
+}
+
+void Edit::restartBlink()
+{
+    if (!hasFocus())
+        return;
+    SetTimer(handle(), BlinkTimer, BlinkPeriod, nullptr);
+    if (!caretOn_) {
+        caretOn_ = true;
+        const RECT caret = caretRect();
+        InvalidateRect(handle(), &caret, FALSE);
+    }
+}
+
+RECT Edit::caretRect() const
+{
+    const RECT area = textArea();
+    const int x = area.left - scroll_ + widthOf(caret_);
+    return RECT {x, area.top, x + 1, area.bottom};
 }
 
 // ------------------------------------------------------------ geometry
@@ -639,8 +680,7 @@ LRESULT Edit::onPaint()
         SetTextColor(dc, painter.color(COLOR_HIGHLIGHTTEXT));
         TextOutA(dc, from, top, selected.c_str(), static_cast<int>(selected.size()));
     }
-    if (focused) {
-        // FIXME: the caret does not blink.
+    if (focused && caretOn_) {
         const int caretX = x + widthOf(caret_);
         RECT caret {caretX, top, caretX + 1, top + metrics.tmHeight};
         InvertRect(dc, &caret);

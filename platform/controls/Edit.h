@@ -21,6 +21,7 @@ private:
     LRESULT onGetText(WPARAM size, LPARAM buffer) const;
     LRESULT onGetTextLength() const;
     LRESULT onFocus(bool gained);
+    LRESULT onTimer(WPARAM id);
     LRESULT onEnable(WPARAM wParam, LPARAM lParam);
     LRESULT onButtonDown(WPARAM wParam, LPARAM lParam);
     LRESULT onDoubleClick(LPARAM lParam);
@@ -70,6 +71,9 @@ private:
     int widthOf(std::size_t length) const;
     std::size_t offsetAt(int x) const;
     void scrollToCaret();
+    // Shows the caret at once and starts its blinking over.
+    void restartBlink();
+    RECT caretRect() const;
     std::string shown() const; // the text as drawn (masked for passwords)
 
     std::string text_;
@@ -79,6 +83,7 @@ private:
     std::size_t limit_ = 30000;
     bool modified_ = false;
     bool selecting_ = false; // the mouse drags a selection
+    bool caretOn_ = false;   // the blinking caret's phase
     // One level of undo: the text and selection before the last change.
     struct Snapshot {
         std::string text;

@@ -2,6 +2,8 @@
 // mouse, cut/copy/paste, limits, and horizontal scrolling.
 #include "ControlsTestSupport.h"
 
+#include "platform/kernel/Kernel.h"
+
 using lumo::display::Headless;
 
 namespace lumo::test {
@@ -54,12 +56,26 @@ TEST_F(EditControl, TypingInsertsAtTheCaretAndNotifiesChange)
     EXPECT_EQ(SendMessageA(edit, EM_GETMODIFY, 0, 0), TRUE);
 }
 
-TEST_F(EditControl, CaretShowsOnlyWithTheFocus)
+TEST_F(EditControl, CaretBlinksOnlyWithTheFocus)
 {
     HWND edit = makeEdit(ES_AUTOHSCROLL, 200, "", 0);
     EXPECT_GT(darkPixels(edit), 5) << "the caret of an empty, focused edit";
-    SetFocus(parent_);
+    // It goes out after a while (waiting in real time for the timer)...
+    const DWORD start = GetTickCount();
+    while (darkPixels(edit) > 0 && GetTickCount() - start < 3000)
+        MsgWaitForInput(20);
     EXPECT_EQ(darkPixels(edit), 0);
+    // ...and comes back at once when the caret moves.
+    press(VK_HOME);
+    Headless::typeText("a");
+    Headless::runUntilIdle();
+    press(VK_HOME);
+    EXPECT_GT(darkPixels(edit), 5);
+    SetFocus(parent_);
+    Headless::typeText("b");
+    EXPECT_EQ(textOf(edit), "a");
+    SetWindowTextA(edit, "");
+    EXPECT_EQ(darkPixels(edit), 0) << "no caret without the focus";
 }
 
 TEST_F(EditControl, ShiftArrowsSelectAndTypingReplacesTheSelection)
