@@ -1,0 +1,582 @@
+// The Output Settings dialog from its template on the headless display,
+// driven the user's way: lists chosen with the mouse and keys, the slider
+// moved by keys, Ok and Cancel clicked.
+#include "engine/ConversionSettings.h"
+#include "engine/OutputFormat.h"
+#include "framework/DialogTable.h"
+#include "platform/controls/Controls.h"
+#include "platform/display/Headless.h"
+#include "platform/user/User.h"
+#include "res/templates/DialogTemplates.h"
+#include "tests/gdi/Snapshot.h"
+#include "ui/settings/SettingsDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using lumo::display::Headless;
+
+namespace {
+
+using Items = std::vector<std::string>;
+
+const Items AviQualities = {
+    "1.Lowest (video bitrate: 384kbps; audio bitrate: 64kbps)", "2.Lower  (video bitrate: 512kbps; audio bitrate: 80kbps)",
+    "3.Low    (video bitrate: 640kbps; audio bitrate: 96kbps)", "4.Normal (video bitrate: 768kbps; audio bitrate: 96kbps)",
+    "5.Medium (video bitrate:1000kbps; audio bitrate:128kbps)", "6.Good   (video bitrate:1200kbps; audio bitrate:128kbps)",
+    "7.Better (video bitrate:1500kbps; audio bitrate:160kbps)", "8.High   (video bitrate:2000kbps; audio bitrate:192kbps)",
+    "9.Best   (video bitrate:2500kbps; audio bitrate:224kbps)"};
+const Items Mpeg1Qualities = {
+    "1.Low    (video bitrate: 512kbps; audio bitrate: 96kbps)", "2.Normal (video bitrate: 640kbps; audio bitrate:128kbps)",
+    "3.Medium (video bitrate: 800kbps; audio bitrate:128kbps)", "4.Good   (video bitrate:1000kbps; audio bitrate:192kbps)",
+    "5.Best   (video bitrate:1152kbps; audio bitrate:192kbps)"};
+const Items Mpeg2Qualities = {
+    "1.Lower  (video bitrate: 800kbps; audio bitrate: 96kbps)", "2.Low    (video bitrate:1200kbps; audio bitrate:112kbps)",
+    "3.Normal (video bitrate:1600kbps; audio bitrate:128kbps)", "4.Medium (video bitrate:2000kbps; audio bitrate:160kbps)",
+    "5.Good   (video bitrate:3000kbps; audio bitrate:224kbps)", "6.Best   (video bitrate:5000kbps; audio bitrate:224kbps)"};
+const Items SvcdQualities = {
+    "1.Low    (video bitrate: 800kbps; audio bitrate:128kbps)", "2.Normal (video bitrate:1200kbps; audio bitrate:192kbps)",
+    "3.Medium (video bitrate:1600kbps; audio bitrate:224kbps)", "4.Good   (video bitrate:2000kbps; audio bitrate:224kbps)",
+    "5.Best   (video bitrate:2500kbps; audio bitrate:224kbps)"};
+const Items DvdQualities = {
+    "1.Lower  (video bitrate: 800kbps; audio bitrate:112kbps)", "2.Low    (video bitrate:1200kbps; audio bitrate:112kbps)",
+    "3.Normal (video bitrate:1600kbps; audio bitrate:128kbps)", "4.Medium (video bitrate:2000kbps; audio bitrate:160kbps)",
+    "5.Good   (video bitrate:3000kbps; audio bitrate:224kbps)", "6.Best   (video bitrate:5000kbps; audio bitrate:224kbps)"};
+const Items WmvQualities = {
+    "1.Lowest (video bitrate: 192kbps; audio bitrate: 64kbps)", "2.Lower  (video bitrate: 256kbps; audio bitrate: 64kbps)",
+    "3.Low    (video bitrate: 384kbps; audio bitrate: 80kbps)", "4.Normal (video bitrate: 640kbps; audio bitrate: 96kbps)",
+    "5.Medium (video bitrate: 768kbps; audio bitrate:128kbps)", "6.Good   (video bitrate:1000kbps; audio bitrate:128kbps)",
+    "7.Better (video bitrate:1250kbps; audio bitrate:160kbps)", "8.High   (video bitrate:1500kbps; audio bitrate:192kbps)",
+    "9.Best   (video bitrate:2000kbps; audio bitrate:224kbps)"};
+
+const Items AllSizes = {"Original",  "80 x 60",   "96 x 72",   "128 x 96",  "160 x 120", "176 x 120", "176 x 144",
+                        "192 x 144", "240 x 180", "320 x 200", "320 x 240", "352 x 240", "352 x 288", "480 x 272",
+                        "480 x 480", "480 x 576", "624 x 352", "640 x 480", "720 x 480", "720 x 576"};
+const Items MpegSizes = {"Original",  "80 x 60",   "96 x 72",   "128 x 96",  "160 x 120", "176 x 120",
+                         "176 x 144", "192 x 144", "240 x 180", "320 x 200", "320 x 240", "352 x 240",
+                         "352 x 288", "480 x 480", "480 x 576", "640 x 480", "720 x 480", "720 x 576"};
+const Items AviRates = {"Original", "14.985 fps", "20.0 fps", "23.976 fps", "24.0 fps", "25.0 fps", "29.97 fps", "30.0 fps"};
+const Items MpegRates = {"Original", "23.976 fps", "24.0 fps", "25.0 fps", "29.97 fps", "30.0 fps"};
+const Items MpegAspects = {"1:1    (PC VAG)", "4:3    (Standard TV)", "16:9   (Wide screen TV)", "2.21:1 (CinemaScope movie)"};
+const Items DiscAspects = {"4:3    (Standard TV)", "16:9   (Wide screen TV)"};
+const Items Mp3Ac3 = {"MP3", "AC3"};
+const Items Wma = {"WMAv1", "WMAv2"};
+const Items NoChoice = {"None"};
+
+enum Id : int {
+    FormatList = 1066, QualityList = 1067, VideoList = 1068, AudioList = 1069, ResolutionList = 1070,
+    FrameRateList = 1071, LetterboxBox = 1072, VolumeSlider = 1073, VolumeText = 1074, TvModeList = 1077,
+    AspectList = 1078,
+};
+
+struct ListState {
+    Items items;
+    int selection;
+    bool enabled;
+    bool operator==(const ListState&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ListState& s)
+{
+    out << "{";
+    for (const auto& item : s.items)
+        out << '"' << item << "\" ";
+    return out << "selection " << s.selection << (s.enabled ? ", enabled}" : ", disabled}");
+}
+
+// Every numeric field and the letterbox flag, for comparing whole settings.
+std::array<int, 24> fieldsOf(const ConversionSettings& s)
+{
+    return {s.outputFormat,  s.aviQuality,    s.mpeg1Quality,  s.mpeg2Quality,  s.svcdQuality,    s.dvdQuality,
+            s.wmvQuality,    s.aviVideoCodec, s.asfVideoCodec, s.aviAudioCodec, s.divxAudioCodec, s.xvidAudioCodec,
+            s.dvdAudioCodec, s.wmvAudioCodec, s.asfAudioCodec, s.tvMode,        s.aviResolution,  s.mpegResolution,
+            s.aviFrameRate,  s.mpegFrameRate, s.mpegAspect,    s.dvdAspect,     s.volume,         s.letterbox};
+}
+
+// A script run inside the dialog's own modal loop, once it is up. Nested
+// pumping skips the loop's dialog-manager keys, so a script that closes
+// with a key only queues it and leaves it to the loop.
+struct ModalScript {
+    SettingsDialog* dialog;
+    std::function<void()> steps;
+    UINT_PTR safety = 0;
+};
+ModalScript*& runningScript()
+{
+    static ModalScript* script = nullptr;
+    return script;
+}
+
+// Ends a dialog that the script failed to close, so a broken test fails
+// instead of waiting forever.
+void CALLBACK endStuckDialog(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    ModalScript* script = runningScript();
+    if (script && script->dialog->m_hWnd && script->dialog->ContinueModal())
+        script->dialog->EndDialog(-2);
+}
+
+void CALLBACK runScript(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    ModalScript* script = runningScript();
+    // The modal loop shows the dialog only once its queue is empty.
+    if (!script || !script->dialog->m_hWnd || !IsWindowVisible(script->dialog->m_hWnd))
+        return;
+    KillTimer(nullptr, timer);
+    Headless::runUntilIdle();
+    script->steps();
+    script->safety = SetTimer(nullptr, 0, 5000, &endStuckDialog);
+}
+
+class SettingsDialogTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static const bool opened = Headless::open();
+        ASSERT_TRUE(opened);
+        InitCommonControls();
+        static const DialogResource dialogs[] = {{SettingsDialog::Template, &lumo::res::dialog166()}};
+        AfxSetResourceDialogs(dialogs);
+    }
+
+    void SetUp() override
+    {
+        Headless::mouseMove(1000, 700);
+        Headless::runUntilIdle();
+    }
+
+    void TearDown() override
+    {
+        if (dialog.m_hWnd)
+            dialog.DestroyWindow();
+        Headless::runUntilIdle();
+    }
+
+    // Shown without a modal loop, for looking at the lists.
+    void show()
+    {
+        ASSERT_TRUE(dialog.Create(SettingsDialog::Template));
+        dialog.ShowWindow(SW_SHOW);
+        Headless::runUntilIdle();
+    }
+
+    INT_PTR runModal(std::function<void()> steps) { return runModal(dialog, std::move(steps)); }
+    INT_PTR runModal(SettingsDialog& modal, std::function<void()> steps)
+    {
+        ModalScript script {&modal, std::move(steps)};
+        runningScript() = &script;
+        shown_ = &modal;
+        const UINT_PTR start = SetTimer(nullptr, 0, 10, &runScript);
+        const INT_PTR result = modal.DoModal();
+        KillTimer(nullptr, start);
+        KillTimer(nullptr, script.safety);
+        runningScript() = nullptr;
+        shown_ = &dialog;
+        return result;
+    }
+
+    HWND control(int id) const { return GetDlgItem(shown_->m_hWnd, id); }
+
+    static void press(UINT key, int times = 1)
+    {
+        for (int i = 0; i < times; ++i) {
+            Headless::pressKey(key);
+            Headless::runUntilIdle();
+        }
+    }
+
+    void clickOn(int id)
+    {
+        RECT r {};
+        GetWindowRect(control(id), &r);
+        // Far enough from the last click that no two make a double click.
+        Headless::advanceTime(1000);
+        Headless::click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        Headless::runUntilIdle();
+    }
+
+    // Opens the list with the mouse, walks to the item with the keys and
+    // takes it with Enter: one selection change, as a user makes it.
+    void choose(int id, int index)
+    {
+        clickOn(id);
+        ASSERT_TRUE(SendMessageA(control(id), CB_GETDROPPEDSTATE, 0, 0)) << "list " << id << " did not open";
+        press(VK_HOME);
+        press(VK_DOWN, index);
+        press(VK_RETURN);
+        ASSERT_EQ(SendMessageA(control(id), CB_GETCURSEL, 0, 0), index) << "list " << id;
+    }
+
+    ListState list(int id) const
+    {
+        HWND combo = control(id);
+        ListState state {{}, static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0)), IsWindowEnabled(combo) != FALSE};
+        const int count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            char text[256] = {};
+            SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+            state.items.push_back(text);
+        }
+        return state;
+    }
+
+    std::string textOf(int id) const
+    {
+        char text[256] = {};
+        GetWindowTextA(control(id), text, sizeof text);
+        return text;
+    }
+
+    int selection(int id) const { return static_cast<int>(SendMessageA(control(id), CB_GETCURSEL, 0, 0)); }
+
+    // The slider takes the keys once it has the focus.
+    void moveSlider(UINT start, UINT step, int steps)
+    {
+        SetFocus(control(VolumeSlider));
+        press(start);
+        press(step, steps);
+    }
+
+    ConversionSettings settings;
+    SettingsDialog dialog {settings};
+
+private:
+    // The dialog the helpers look at.
+    SettingsDialog* shown_ = &dialog;
+};
+
+// Every field different from its neighbours, so a list that shows another
+// format's field shows the wrong item.
+ConversionSettings distinctSettings()
+{
+    ConversionSettings s;
+    s.aviQuality = 6;
+    s.mpeg1Quality = 1;
+    s.mpeg2Quality = 2;
+    s.svcdQuality = 3;
+    s.dvdQuality = 0;
+    s.wmvQuality = 7;
+    s.aviVideoCodec = 1;
+    s.asfVideoCodec = 0;
+    s.aviAudioCodec = 1;
+    s.divxAudioCodec = 0;
+    s.xvidAudioCodec = 1;
+    s.dvdAudioCodec = 1;
+    s.wmvAudioCodec = 0;
+    s.asfAudioCodec = 1;
+    s.tvMode = Pal;
+    s.aviResolution = 13;
+    s.mpegResolution = 13;
+    s.aviFrameRate = 1;
+    s.mpegFrameRate = 4;
+    s.mpegAspect = 3;
+    s.dvdAspect = 0;
+    s.volume = 27;
+    s.letterbox = 0;
+    return s;
+}
+
+} // namespace
+
+TEST_F(SettingsDialogTest, EachFormatShowsItsListsWithItsOwnChoices)
+{
+    settings = distinctSettings();
+    show();
+    struct Case {
+        OutputFormat format;
+        ListState quality, video, audio, tv, resolution, frameRate, aspect;
+    };
+    const ListState noTv {NoChoice, 0, false};
+    const ListState noAspect {NoChoice, 0, false};
+    const ListState autoRate {{"Auto"}, 0, false};
+    const Case cases[] = {
+        {Avi, {AviQualities, 6, true}, {{"Divx", "Xvid"}, 1, true}, {Mp3Ac3, 1, true}, noTv, {AllSizes, 13, true},
+         {AviRates, 1, true}, noAspect},
+        {Mpeg1, {Mpeg1Qualities, 1, true}, {{"MPEG1"}, 0, false}, {{"MP2"}, 0, false}, noTv, {MpegSizes, 13, true},
+         {MpegRates, 4, true}, {MpegAspects, 3, true}},
+        {Mpeg2, {Mpeg2Qualities, 2, true}, {{"MPEG2"}, 0, false}, {{"MP2"}, 0, false}, noTv, {MpegSizes, 13, true},
+         {MpegRates, 4, true}, {MpegAspects, 3, true}},
+        {DivX, {AviQualities, 6, true}, {{"Divx"}, 0, false}, {Mp3Ac3, 0, true}, noTv, {AllSizes, 13, true},
+         {AviRates, 1, true}, noAspect},
+        {Xvid, {AviQualities, 6, true}, {{"Xvid"}, 0, false}, {Mp3Ac3, 1, true}, noTv, {AllSizes, 13, true},
+         {AviRates, 1, true}, noAspect},
+        {Vcd, {Mpeg1Qualities, 1, true}, {{"MPEG1"}, 0, false}, {{"MP2"}, 0, false}, {{"NTSC", "PAL"}, 1, true},
+         {{"352 x 240", "352 x 288"}, 1, false}, {{"23.976 fps", "25.0 fps"}, 1, false}, {DiscAspects, 0, true}},
+        {Svcd, {SvcdQualities, 3, true}, {{"MPEG2"}, 0, false}, {{"MP2"}, 0, false}, {{"NTSC", "PAL"}, 1, true},
+         {{"480 x 480", "480 x 576"}, 1, false}, {{"29.97 fps", "25.0 fps"}, 1, false}, {DiscAspects, 0, true}},
+        {Dvd, {DvdQualities, 0, true}, {{"MPEG2"}, 0, false}, {{"AC3", "MP2"}, 1, true}, {{"NTSC", "PAL"}, 1, true},
+         {{"720 x 480", "720 x 576"}, 1, false}, {{"29.97 fps", "25.0 fps"}, 1, false}, {DiscAspects, 0, true}},
+        {Wmv, {WmvQualities, 7, true}, {{"WMV8"}, 0, false}, {Wma, 0, true}, noTv, {AllSizes, 13, true}, autoRate,
+         noAspect},
+        {Asf, {WmvQualities, 7, true}, {{"msmpeg4", "msmpeg4v2", "WMV8"}, 0, true}, {Wma, 1, true}, noTv,
+         {AllSizes, 13, true}, autoRate, noAspect},
+    };
+    // Visit the formats out of order, so each list is refilled from another
+    // format's contents.
+    for (int order : {9, 1, 7, 0, 5, 2, 8, 3, 6, 4}) {
+        const Case& c = cases[order];
+        choose(FormatList, c.format);
+        SCOPED_TRACE(list(FormatList).items[c.format]);
+        EXPECT_EQ(list(QualityList), c.quality);
+        EXPECT_EQ(list(VideoList), c.video);
+        EXPECT_EQ(list(AudioList), c.audio);
+        EXPECT_EQ(list(TvModeList), c.tv);
+        EXPECT_EQ(list(ResolutionList), c.resolution);
+        EXPECT_EQ(list(FrameRateList), c.frameRate);
+        EXPECT_EQ(list(AspectList), c.aspect);
+    }
+}
+
+TEST_F(SettingsDialogTest, DefaultsAsShownAndSnapshot)
+{
+    show();
+    EXPECT_EQ(textOf(FormatList), "AVI Format (*.avi)");
+    EXPECT_EQ(list(FormatList).items.size(), 10u);
+    EXPECT_EQ(list(FormatList).items.back(), "ASF Format (*.ASF)");
+    EXPECT_EQ(textOf(QualityList), "5.Medium (video bitrate:1000kbps; audio bitrate:128kbps)");
+    EXPECT_EQ(list(QualityList).items, AviQualities) << "the template's placeholders are gone";
+    EXPECT_EQ(textOf(VideoList), "Divx");
+    EXPECT_EQ(textOf(AudioList), "MP3");
+    EXPECT_EQ(textOf(TvModeList), "None");
+    EXPECT_EQ(textOf(ResolutionList), "Original");
+    EXPECT_EQ(textOf(FrameRateList), "Original");
+    EXPECT_EQ(textOf(AspectList), "None");
+    EXPECT_EQ(SendMessageA(control(VolumeSlider), TBM_GETPOS, 0, 0), 20);
+    EXPECT_EQ(SendMessageA(control(VolumeSlider), TBM_GETRANGEMIN, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(control(VolumeSlider), TBM_GETRANGEMAX, 0, 0), 40);
+    EXPECT_EQ(textOf(VolumeText), "+0db");
+    EXPECT_EQ(SendMessageA(control(LetterboxBox), BM_GETCHECK, 0, 0), BST_CHECKED);
+    char title[64] = {};
+    GetWindowTextA(dialog.m_hWnd, title, sizeof title);
+    EXPECT_STREQ(title, "Output Settings");
+
+    const auto result = lumo::gdi::test::compareWithGolden("settings-defaults", Headless::window(dialog.m_hWnd));
+    EXPECT_TRUE(result.ok) << result.message;
+}
+
+TEST_F(SettingsDialogTest, CodecChoicesAreKeptPerFormatAndCommittedTogether)
+{
+    const INT_PTR result = runModal([&] {
+        choose(FormatList, DivX);
+        choose(AudioList, 1); // AC3
+        choose(FormatList, Xvid);
+        EXPECT_EQ(textOf(AudioList), "MP3") << "Xvid keeps its own audio choice";
+        choose(FormatList, DivX);
+        EXPECT_EQ(textOf(AudioList), "AC3");
+        choose(FormatList, Avi);
+        EXPECT_EQ(textOf(AudioList), "MP3");
+        choose(VideoList, 1); // Xvid for the AVI format
+
+        choose(FormatList, Wmv);
+        choose(AudioList, 0); // WMAv1
+        choose(FormatList, Asf);
+        EXPECT_EQ(textOf(AudioList), "WMAv2") << "ASF's audio is its own";
+        choose(VideoList, 1); // msmpeg4v2
+        choose(FormatList, Dvd);
+        choose(AudioList, 1); // MP2
+        EXPECT_EQ(settings.divxAudioCodec, 0) << "nothing reaches the settings before Ok";
+        clickOn(IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    ConversionSettings expected;
+    expected.outputFormat = Dvd;
+    expected.divxAudioCodec = 1;
+    expected.aviVideoCodec = 1;
+    expected.wmvAudioCodec = 0;
+    expected.asfVideoCodec = 1;
+    expected.dvdAudioCodec = 1;
+    EXPECT_EQ(fieldsOf(settings), fieldsOf(expected));
+}
+
+TEST_F(SettingsDialogTest, FormatsOfOneFamilyShareTheirQuality)
+{
+    show();
+    struct Case {
+        OutputFormat first;
+        int level;
+        OutputFormat second;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {Mpeg1, 0, Vcd, "1.Low    (video bitrate: 512kbps; audio bitrate: 96kbps)"},
+        {Vcd, 4, Mpeg1, "5.Best   (video bitrate:1152kbps; audio bitrate:192kbps)"},
+        {Wmv, 8, Asf, "9.Best   (video bitrate:2000kbps; audio bitrate:224kbps)"},
+        {Asf, 1, Wmv, "2.Lower  (video bitrate: 256kbps; audio bitrate: 64kbps)"},
+        {DivX, 0, Avi, "1.Lowest (video bitrate: 384kbps; audio bitrate: 64kbps)"},
+    };
+    for (const auto& c : cases) {
+        choose(FormatList, c.first);
+        choose(QualityList, c.level);
+        choose(FormatList, c.second);
+        EXPECT_EQ(textOf(QualityList), c.shown) << c.first << " then " << c.second;
+    }
+    // The other families kept theirs.
+    const struct {
+        OutputFormat format;
+        const char* shown;
+    } untouched[] = {
+        {Mpeg2, "4.Medium (video bitrate:2000kbps; audio bitrate:160kbps)"},
+        {Svcd, "5.Best   (video bitrate:2500kbps; audio bitrate:224kbps)"},
+        {Dvd, "6.Best   (video bitrate:5000kbps; audio bitrate:224kbps)"},
+    };
+    for (const auto& u : untouched) {
+        choose(FormatList, u.format);
+        EXPECT_EQ(textOf(QualityList), u.shown);
+    }
+}
+
+TEST_F(SettingsDialogTest, TvModeRefillsSizeAndFrameRateOfTheDiscFormats)
+{
+    show();
+    const struct {
+        OutputFormat format;
+        const char* ntscSize;
+        const char* ntscRate;
+        const char* palSize;
+        const char* palRate;
+    } cases[] = {
+        {Vcd, "352 x 240", "23.976 fps", "352 x 288", "25.0 fps"},
+        {Svcd, "480 x 480", "29.97 fps", "480 x 576", "25.0 fps"},
+        {Dvd, "720 x 480", "29.97 fps", "720 x 576", "25.0 fps"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ntscSize);
+        choose(FormatList, c.format);
+        EXPECT_EQ(textOf(TvModeList), "NTSC");
+        EXPECT_EQ(textOf(ResolutionList), c.ntscSize);
+        EXPECT_EQ(textOf(FrameRateList), c.ntscRate);
+        choose(TvModeList, Pal);
+        EXPECT_EQ(textOf(ResolutionList), c.palSize);
+        EXPECT_EQ(textOf(FrameRateList), c.palRate);
+        EXPECT_FALSE(IsWindowEnabled(control(ResolutionList)));
+        EXPECT_FALSE(IsWindowEnabled(control(FrameRateList)));
+        choose(TvModeList, Ntsc);
+        EXPECT_EQ(textOf(ResolutionList), c.ntscSize);
+        EXPECT_EQ(textOf(FrameRateList), c.ntscRate);
+    }
+    // One standard for all disc formats.
+    choose(TvModeList, Pal);
+    choose(FormatList, Vcd);
+    EXPECT_EQ(textOf(TvModeList), "PAL");
+    EXPECT_EQ(textOf(ResolutionList), "352 x 288");
+    // The free-form formats keep their own size and rate.
+    choose(FormatList, Avi);
+    EXPECT_EQ(textOf(ResolutionList), "Original");
+    EXPECT_EQ(textOf(FrameRateList), "Original");
+}
+
+TEST_F(SettingsDialogTest, FreeFormListsWriteTheirFormatFamilysFields)
+{
+    const INT_PTR result = runModal([&] {
+        choose(FormatList, Mpeg2);
+        choose(ResolutionList, 13); // 480 x 480 in the MPEG table
+        choose(FrameRateList, 2);
+        choose(AspectList, 0);
+        choose(FormatList, Svcd);
+        choose(AspectList, 0);
+        choose(FormatList, Xvid);
+        choose(ResolutionList, 16); // 624 x 352
+        choose(FrameRateList, 7);
+        clickOn(IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    ConversionSettings expected;
+    expected.outputFormat = Xvid;
+    expected.mpegResolution = 13;
+    expected.mpegFrameRate = 2;
+    expected.mpegAspect = 0;
+    expected.dvdAspect = 0;
+    expected.aviResolution = 16;
+    expected.aviFrameRate = 7;
+    EXPECT_EQ(fieldsOf(settings), fieldsOf(expected));
+}
+
+TEST_F(SettingsDialogTest, SliderShowsTheGainInDecibels)
+{
+    const INT_PTR result = runModal([&] {
+        const struct {
+            UINT start;
+            UINT step;
+            int steps;
+            int position;
+            const char* shown;
+        } cases[] = {
+            {VK_HOME, VK_RIGHT, 0, 0, "-20db"},  {VK_HOME, VK_RIGHT, 7, 7, "-13db"},
+            {VK_HOME, VK_RIGHT, 20, 20, "+0db"}, {VK_END, VK_LEFT, 7, 33, "+13db"},
+            {VK_END, VK_LEFT, 0, 40, "+20db"},   {VK_HOME, VK_RIGHT, 19, 19, "-1db"},
+        };
+        for (const auto& c : cases) {
+            moveSlider(c.start, c.step, c.steps);
+            EXPECT_EQ(SendMessageA(control(VolumeSlider), TBM_GETPOS, 0, 0), c.position);
+            EXPECT_EQ(textOf(VolumeText), c.shown) << c.position;
+        }
+        moveSlider(VK_END, VK_LEFT, 7);
+        clickOn(IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(settings.volume, 33);
+}
+
+TEST_F(SettingsDialogTest, LetterboxIsReadOnlyOnOk)
+{
+    const INT_PTR result = runModal([&] {
+        clickOn(LetterboxBox);
+        EXPECT_EQ(SendMessageA(control(LetterboxBox), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+        EXPECT_EQ(settings.letterbox, 1);
+        clickOn(IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(settings.letterbox, 0);
+}
+
+TEST_F(SettingsDialogTest, CancelAfterChangesLeavesEverySettingAsItWas)
+{
+    const struct {
+        const char* how;
+        std::function<void()> close;
+    } ways[] = {
+        {"Cancel button", [this] { clickOn(IDCANCEL); }},
+        {"Esc", [] { Headless::pressKey(VK_ESCAPE); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        settings = distinctSettings();
+        const auto before = fieldsOf(settings);
+        SettingsDialog modal(settings);
+        const INT_PTR result = runModal(modal, [&] {
+            choose(FormatList, Dvd);
+            choose(QualityList, 3);
+            choose(AudioList, 0);
+            choose(TvModeList, Ntsc);
+            choose(AspectList, 1);
+            choose(FormatList, Asf);
+            choose(VideoList, 2);
+            moveSlider(VK_HOME, VK_RIGHT, 3);
+            clickOn(LetterboxBox);
+            way.close();
+        });
+        EXPECT_EQ(result, IDCANCEL);
+        EXPECT_EQ(fieldsOf(settings), before);
+    }
+}
+
+TEST_F(SettingsDialogTest, OkWithoutChangesCommitsTheSameValues)
+{
+    settings = distinctSettings();
+    settings.outputFormat = Avi;
+    settings.aviFrameRate = 9; // from a hand-edited file: beyond the list
+    const auto before = fieldsOf(settings);
+    const INT_PTR result = runModal([&] {
+        EXPECT_EQ(selection(FrameRateList), CB_ERR) << "no item for an index beyond the list";
+        EXPECT_EQ(textOf(VolumeText), "+7db");
+        clickOn(IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(fieldsOf(settings), before);
+}
