@@ -580,3 +580,37 @@ TEST_F(SettingsDialogTest, OkWithoutChangesCommitsTheSameValues)
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(fieldsOf(settings), before);
 }
+
+TEST_F(SettingsDialogTest, ListsThatOnlyShowAChoiceStoreNothing)
+{
+    // A disabled list cannot be changed by the user; a selection change sent
+    // to it by message must not land in the field of another format family.
+    settings = distinctSettings();
+    settings.dvdAspect = 1;
+    const struct {
+        OutputFormat format;
+        int list;
+        int index;
+    } cases[] = {
+        {Dvd, ResolutionList, 0},  // would write aviResolution
+        {Vcd, FrameRateList, 0},   // would write aviFrameRate
+        {Wmv, FrameRateList, 0},   // "Auto"
+        {Avi, AspectList, 0},      // "None", would write dvdAspect
+        {Asf, TvModeList, 0},      // "None"
+        {Mpeg1, VideoList, 0},     // nothing to remember
+    };
+    auto expected = fieldsOf(settings);
+    const INT_PTR result = runModal([&] {
+        for (const auto& c : cases) {
+            choose(FormatList, c.format);
+            EXPECT_FALSE(IsWindowEnabled(control(c.list))) << c.list;
+            SendMessageA(control(c.list), CB_SETCURSEL, c.index, 0);
+            SendMessageA(GetParent(control(c.list)), WM_COMMAND, MAKEWPARAM(c.list, CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(control(c.list)));
+        }
+        clickOn(IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    expected[0] = Mpeg1;
+    EXPECT_EQ(fieldsOf(settings), expected);
+}
