@@ -516,6 +516,25 @@ TEST_F(SettingsDialogTest, SliderShowsTheGainInDecibels)
             EXPECT_EQ(SendMessageA(control(VolumeSlider), TBM_GETPOS, 0, 0), c.position);
             EXPECT_EQ(textOf(VolumeText), c.shown) << c.position;
         }
+        // Dragged with the mouse, the read-out follows the thumb while it moves.
+        HWND slider = control(VolumeSlider);
+        RECT thumb {}, channel {};
+        SendMessageA(slider, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+        SendMessageA(slider, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
+        POINT grip {(thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2};
+        ClientToScreen(slider, &grip);
+        POINT start {channel.left, 0};
+        ClientToScreen(slider, &start);
+        Headless::advanceTime(1000);
+        Headless::mouseMove(grip.x, grip.y);
+        Headless::mouseDown();
+        Headless::mouseMove(start.x - 20, grip.y);
+        Headless::runUntilIdle();
+        EXPECT_EQ(textOf(VolumeText), "-20db") << "while the button is still down";
+        Headless::mouseUp();
+        Headless::runUntilIdle();
+        EXPECT_EQ(SendMessageA(slider, TBM_GETPOS, 0, 0), 0);
+
         moveSlider(VK_END, VK_LEFT, 7);
         clickOn(IDOK);
     });
