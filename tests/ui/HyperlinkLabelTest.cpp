@@ -8,7 +8,7 @@
 #include <cstring>
 
 using lumo::display::Headless;
-using lumo::test::answerMessageBox;
+using lumo::test::answerModalBox;
 using lumo::test::pumpUntil;
 
 namespace {
@@ -237,7 +237,7 @@ TEST_F(HyperlinkLabelTest, ClickOpensTheTargetAndTurnsTheLinkPurpleUntilAnOpenFa
     // No opener any more, and the registered browser is missing too.
     std::remove(opener->path().c_str());
     registerBrowserCommand("\"" + folder.file("missing-browser") + "\" \"%1\"");
-    const auto box = answerMessageBox([&] {
+    const auto box = answerModalBox([&] {
         Headless::click(centre.x, centre.y);
         Headless::runUntilIdle();
     });
@@ -266,7 +266,7 @@ TEST_F(HyperlinkLabelTest, ErrorBoxNamesTheFailure)
         {1155, "Unknown Error (1155) occurred."},
     };
     for (const auto& c : cases) {
-        const auto box = answerMessageBox([&] { HyperlinkLabel::ShowOpenError(c.code); });
+        const auto box = answerModalBox([&] { HyperlinkLabel::ShowOpenError(c.code); });
         ASSERT_TRUE(box) << c.code;
         EXPECT_EQ(box->text, std::string("Unable to open hyperlink:\n\n") + c.text) << c.code;
     }

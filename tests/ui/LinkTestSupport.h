@@ -102,21 +102,17 @@ protected:
         const int wanted[3] = {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
         const int strongest = std::max({wanted[0], wanted[1], wanted[2]});
         const int channel = strongest == wanted[0] ? 0 : strongest == wanted[1] ? 1 : 2;
-        RECT area {};
-        GetWindowRect(window, &area);
         int count = 0;
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x) {
-                const COLORREF p = display::Headless::screenPixel(x, y);
-                const int seen[3] = {GetRValue(p), GetGValue(p), GetBValue(p)};
-                const double coverage = static_cast<double>(seen[channel]) / strongest;
-                if (coverage < 0.33 || coverage > 1.05)
-                    continue;
-                bool matches = true;
-                for (int i = 0; i < 3; ++i)
-                    matches = matches && std::abs(seen[i] - coverage * wanted[i]) <= 16;
-                count += matches;
-            }
+        forEachPixel(window, [&](int, int, COLORREF p) {
+            const int seen[3] = {GetRValue(p), GetGValue(p), GetBValue(p)};
+            const double coverage = static_cast<double>(seen[channel]) / strongest;
+            if (coverage < 0.33 || coverage > 1.05)
+                return;
+            bool matches = true;
+            for (int i = 0; i < 3; ++i)
+                matches = matches && std::abs(seen[i] - coverage * wanted[i]) <= 16;
+            count += matches;
+        });
         return count;
     }
 

@@ -105,6 +105,26 @@ std::optional<std::vector<std::string>> RecordingProgram::waitForArguments() con
     return runs().front();
 }
 
+void forEachPixel(HWND window, const std::function<void(int x, int y, COLORREF colour)>& visit, bool byColumn)
+{
+    RECT area {};
+    GetWindowRect(window, &area);
+    const auto screen = display::Headless::screen();
+    auto at = [&](int x, int y) {
+        if (screen.contains(x, y))
+            visit(x, y, gdi::colorFromPixel(screen.pixel(x, y)));
+    };
+    if (byColumn) {
+        for (int x = area.left; x < area.right; ++x)
+            for (int y = area.top; y < area.bottom; ++y)
+                at(x, y);
+    } else {
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                at(x, y);
+    }
+}
+
 bool pumpUntil(const std::function<bool()>& condition, int milliseconds)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
@@ -183,7 +203,7 @@ void readAndAnswer(HWND, UINT, UINT_PTR id, DWORD)
 
 } // namespace
 
-std::optional<ShownBox> answerMessageBox(const std::function<void()>& action)
+std::optional<ShownBox> answerModalBox(const std::function<void()>& action)
 {
     shownBox().reset();
     attempts() = 0;

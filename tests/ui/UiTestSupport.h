@@ -57,17 +57,22 @@ private:
     std::string record_;
 };
 
+// Calls `visit` for every screen pixel of the window, left to right per
+// column when `byColumn`, else row by row; one snapshot of the screen.
+void forEachPixel(HWND window, const std::function<void(int x, int y, COLORREF colour)>& visit, bool byColumn = false);
+
 // Pumps the display's messages until the condition holds or a few seconds
 // pass; the condition's last answer.
 bool pumpUntil(const std::function<bool()>& condition, int milliseconds = 3000);
 
-// What a modal message box showed before it was answered with OK.
+// What a modal box (message box or dialog) showed before it was answered
+// with OK.
 struct ShownBox {
     std::string caption;
     std::string text;
 };
-// Runs `action`, which is expected to show one message box, reads the box
+// Runs `action`, which is expected to show one modal box, reads the box
 // and presses its OK button. Nothing when no box came up.
-std::optional<ShownBox> answerMessageBox(const std::function<void()>& action);
+std::optional<ShownBox> answerModalBox(const std::function<void()>& action);
 
 } // namespace lumo::test
