@@ -68,8 +68,11 @@ BOOL OwnerDrawMenu::LoadFromResource(UINT resourceId)
         return FALSE;
     // The tree of the template gives each level's end; the end bit that
     // closes a level in the packed form has nothing left to say here.
-    if (!AppendLevel(menuTemplate->items))
+    if (!AppendLevel(menuTemplate->items)) {
+        // Half a menu is worse than none.
+        DestroyMenu();
         return FALSE;
+    }
     MakeTopLevelPlain();
     loaded_ = true;
     return TRUE;
@@ -156,13 +159,8 @@ BOOL OwnerDrawMenu::AppendOwnerItem(const std::u16string& text, UINT flags, UINT
         flags |= MF_OWNERDRAW;
     else
         flags = (flags & MF_BYPOSITION) ? 0xD00 : 0x900;
-    if (flags & MF_POPUP) {
-        HMENU popup = reinterpret_cast<HMENU>(commandId);
-        if (!::IsMenu(popup))
-            return FALSE;
-        registeredSubmenus().push_back(popup);
-        submenus_.push_back(popup);
-    }
+    if ((flags & MF_POPUP) && !::IsMenu(reinterpret_cast<HMENU>(commandId)))
+        return FALSE;
     auto* record = new OwnerMenuItem;
     record->text = text;
     record->flags = flags;
@@ -188,6 +186,10 @@ BOOL OwnerDrawMenu::AppendOwnerItem(const std::u16string& text, UINT flags, UINT
         return FALSE;
     }
     items_.push_back(record);
+    if (flags & MF_POPUP) {
+        registeredSubmenus().push_back(reinterpret_cast<HMENU>(commandId));
+        submenus_.push_back(reinterpret_cast<HMENU>(commandId));
+    }
     if (loaded_)
         ReapplyTopLevelTexts();
     return appended;
