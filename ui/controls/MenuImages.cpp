@@ -230,12 +230,3 @@ void MenuImages::DrawEmbossed(HDC dc, HIMAGELIST list, int index, int x, int y, 
             if (shape[static_cast<std::size_t>(yy * w + xx)])
                 SetPixelV(dc, x + xx, y + yy, shadow);
 }
-
-void MenuImages::Clear()
-{
-    auto& images = shared();
-    if (images.list)
-        ImageList_Destroy(images.list);
-    images.list = nullptr;
-    images.ids.clear();
-}

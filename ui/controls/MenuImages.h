@@ -30,5 +30,4 @@ public:
     // A disabled image: highlight one pixel down and right, shadow at its
     // place, over `background`.
     static void DrawEmbossed(HDC dc, HIMAGELIST list, int index, int x, int y, COLORREF background);
-    static void Clear();
 };

@@ -80,7 +80,6 @@ private:
     std::vector<HMENU> submenus_;
     COLORREF maskColour_ = RGB(192, 192, 192);
     bool useMaskColour_ = false;
-    bool disabledBitmapStyle_ = false;
     HIMAGELIST checkImages_ = nullptr;
     bool checkImagesShared_ = false;
     int selectedCheck_ = -1;
