@@ -1,14 +1,13 @@
 #include "ui/controls/HyperlinkLabel.h"
 
-#include "framework/CDC.h"
 #include "framework/AfxMessageBox.h"
+#include "framework/CDC.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/Registry.h"
 #include "platform/kernel/SearchPath.h"
 #include "platform/shell/Shell.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace {
