@@ -58,7 +58,8 @@ TipSource::TipSource(CWinApp& app, const std::string& path, std::function<void()
         app_.WriteProfileString(Section, "TimeStamp", stamp.c_str());
         position = 0;
     }
-    if (std::fseek(file_, position, SEEK_SET) != 0 && onReadTrouble_)
+    positioned_ = std::fseek(file_, position, SEEK_SET) == 0;
+    if (!positioned_ && onReadTrouble_)
         onReadTrouble_();
 }
 

@@ -22,6 +22,9 @@ public:
     TipSource& operator=(const TipSource&) = delete;
 
     bool isOpen() const { return file_ != nullptr; }
+    // False when the move to the stored position failed; reading then goes
+    // on from wherever the file stands.
+    bool isPositioned() const { return positioned_; }
 
     // The next tip line, with its line feed if it has one. Lines starting
     // with a blank, a tab, a line feed or ';' are skipped; after the last
@@ -38,4 +41,5 @@ private:
     CWinApp& app_;
     std::FILE* file_ = nullptr;
     std::function<void()> onReadTrouble_;
+    bool positioned_ = false;
 };

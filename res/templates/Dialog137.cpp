@@ -1,0 +1,56 @@
+// Tip of the Day: the dialog paints the white panel and the tip itself over
+// the picture frame and into the hidden text's rectangle.
+#include "res/templates/DialogTemplates.h"
+
+#include "platform/controls/Controls.h"
+#include "platform/user/dialogs/Dialogs.h"
+
+namespace lumo::res {
+
+namespace {
+
+DialogControl tipItem(const char* className, const char* text, int id, short x, short y, short cx, short cy,
+                      DWORD style)
+{
+    DialogControl c;
+    c.className = className;
+    c.text = text;
+    c.id = id;
+    c.x = x;
+    c.y = y;
+    c.cx = cx;
+    c.cy = cy;
+    c.style = WS_CHILD | style;
+    return c;
+}
+
+DialogTemplate makeTipOfTheDay()
+{
+    DialogTemplate t;
+    t.style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    t.title = "Tip of the Day";
+    t.fontName = "Arial";
+    t.pointSize = 9;
+    t.cx = 231;
+    t.cy = 143;
+    t.controls = {
+        tipItem("Static", "", IDC_STATIC, 12, 11, 207, 25, SS_BLACKFRAME),
+        tipItem("Static", "Some String", 1042, 22, 57, 189, 52, SS_LEFT),
+        tipItem("Button", "&Show Tips on StartUp", 1043, 13, 121, 85, 10,
+                WS_VISIBLE | BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP),
+        tipItem("Button", "&Next Tip", 1044, 109, 118, 50, 14, WS_VISIBLE | BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP),
+        tipItem("Button", "&Close", IDOK, 168, 118, 50, 14, WS_VISIBLE | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP),
+        tipItem("Static", "", 1045, 20, 17, 190, 111, WS_VISIBLE | SS_BITMAP),
+    };
+    return t;
+}
+
+} // namespace
+
+const DialogTemplate& dialog137()
+{
+    static const DialogTemplate tip = makeTipOfTheDay();
+    return tip;
+}
+
+} // namespace lumo::res

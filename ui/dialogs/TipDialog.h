@@ -1,0 +1,51 @@
+// Tip of the Day: one line of tips.txt at a time in a white panel, with the
+// reader's place and the start-up choice kept in the application profile.
+// Making the object already reads a tip; destroying it saves the place.
+#pragma once
+
+#include "framework/CDialog.h"
+#include "framework/CString.h"
+#include "ui/dialogs/TipSource.h"
+
+#include <memory>
+#include <string>
+
+class TipDialog : public CDialog {
+public:
+    static constexpr UINT Template = 137;
+    static constexpr int TipTextId = 1042;
+    static constexpr int StartupBoxId = 1043;
+    static constexpr int NextTipId = 1044;
+    static constexpr int PanelId = 1045;
+
+    // Reads tips.txt beside the program.
+    explicit TipDialog(CWnd* parent = nullptr);
+    // Reads the given tips file instead.
+    TipDialog(const std::string& tipsPath, CWnd* parent);
+    ~TipDialog() override;
+
+    static const MessageMap* messageMap();
+    const MessageMap* GetMessageMap() const override { return messageMap(); }
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+    // The box's state: tips show at start-up. The profile keeps its inverse.
+    int showAtStartup = TRUE;
+    CString tipText;
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+
+private:
+    void onNextTip();
+    void onPaint();
+    HBRUSH onCtlColor(CDC* dc, CWnd* window, UINT ctlType);
+
+    void ReadNextTip();
+    static void showReadTrouble();
+
+    std::unique_ptr<TipSource> tipsFile;
+    // The file is open but holds no tip line at all.
+    bool tipless = false;
+};
