@@ -23,8 +23,8 @@ bool isForeign(HWND window)
 
 std::shared_ptr<Window> liveWindow(HWND handle)
 {
-    auto window = WindowTable::instance().find(handle);
-    return window && !window->destroying ? window : nullptr;
+    // Messages still reach a window while it handles its own destruction.
+    return WindowTable::instance().find(handle);
 }
 
 // Sends to a window of another thread of this process and waits, handling

@@ -16,12 +16,14 @@ using lumo::WindowTable;
 
 namespace {
 
+// A window stays a window until WM_NCDESTROY has been handled, as on the
+// original: its handlers of WM_DESTROY may still read and change its data.
 std::shared_ptr<Window> ownWindow(HWND handle)
 {
     auto window = WindowTable::instance().find(handle);
-    if (!window || window->destroying)
+    if (!window)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return window && !window->destroying ? window : nullptr;
+    return window;
 }
 
 void detachFromParent(Window& window)
@@ -356,8 +358,7 @@ BOOL IsWindow(HWND handle)
         return FALSE;
     const auto number = HandleToWindowNumber(handle);
     if (WindowTable::isOwnNumber(number)) {
-        auto window = WindowTable::instance().find(handle);
-        return window && !window->destroying;
+        return WindowTable::instance().find(handle) ? TRUE : FALSE;
     }
     return lumo::MessageChannel::instance().windowExists(number) ? TRUE : FALSE;
 }
