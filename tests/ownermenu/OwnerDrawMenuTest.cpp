@@ -266,6 +266,23 @@ TEST_F(OwnerDrawMenuTest, RecordsFollowTheSystemMenuChangedUnderneath)
     EXPECT_GT(measure.itemWidth, 0u);
 }
 
+TEST_F(OwnerDrawMenuTest, TheTopMenuMeasuresItemsOfEveryLevelBelowIt)
+{
+    // A button holding the menu hands every measure request to the menu it
+    // owns, whichever popup the item is in.
+    OwnerDrawMenu menu;
+    ASSERT_TRUE(menu.LoadFromResource(TemplateId));
+    OwnerDrawMenu* recent = submenu(*submenu(menu, 0), 3);
+    ASSERT_NE(recent, nullptr);
+    MEASUREITEMSTRUCT nested {ODT_MENU, 0, 111, 0, 0, reinterpret_cast<ULONG_PTR>(recent->Record(0))};
+    menu.MeasureItem(&nested);
+    MEASUREITEMSTRUCT direct {ODT_MENU, 0, 111, 0, 0, reinterpret_cast<ULONG_PTR>(recent->Record(0))};
+    recent->MeasureItem(&direct);
+    EXPECT_GT(nested.itemWidth, 0u);
+    EXPECT_EQ(nested.itemWidth, direct.itemWidth);
+    EXPECT_EQ(nested.itemHeight, direct.itemHeight);
+}
+
 TEST_F(OwnerDrawMenuTest, AppendingToALoadedMenuKeepsTheBarPlain)
 {
     OwnerDrawMenu menu;

@@ -381,6 +381,17 @@ OwnerMenuItem* OwnerDrawMenu::FindRecord(ULONG_PTR data) const
     return nullptr;
 }
 
+OwnerDrawMenu* OwnerDrawMenu::HolderOf(ULONG_PTR data)
+{
+    if (FindRecord(data))
+        return this;
+    for (HMENU sub : submenus_)
+        if (auto* menu = dynamic_cast<OwnerDrawMenu*>(CMenu::FromHandlePermanent(sub)))
+            if (OwnerDrawMenu* holder = menu->HolderOf(data))
+                return holder;
+    return nullptr;
+}
+
 void OwnerDrawMenu::SetLook(Look look)
 {
     if (look_ == look)

@@ -66,6 +66,8 @@ private:
     void MakeTopLevelPlain();
     void ReapplyTopLevelTexts();
     OwnerMenuItem* FindRecord(ULONG_PTR data) const;
+    // The menu at or below this one whose record that is, or null.
+    OwnerDrawMenu* HolderOf(ULONG_PTR data);
     std::u16string SystemCaption(int position) const;
     void DrawClassic(const DRAWITEMSTRUCT& item, const OwnerMenuItem& record) const;
     void DrawFlat(const DRAWITEMSTRUCT& item, const OwnerMenuItem& record) const;

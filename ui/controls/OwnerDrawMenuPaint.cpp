@@ -150,6 +150,12 @@ void OwnerDrawMenu::MeasureItem(MEASUREITEMSTRUCT* item)
 {
     if (!item || item->CtlType != ODT_MENU)
         return;
+    // Whoever holds the top menu may pass items of any level below it.
+    OwnerDrawMenu* holder = HolderOf(item->itemData);
+    if (holder && holder != this) {
+        holder->MeasureItem(item);
+        return;
+    }
     const OwnerMenuItem* record = FindRecord(item->itemData);
     if (!record)
         return;
@@ -172,6 +178,11 @@ void OwnerDrawMenu::DrawItem(DRAWITEMSTRUCT* item)
 {
     if (!item || item->CtlType != ODT_MENU || !item->hDC)
         return;
+    OwnerDrawMenu* holder = HolderOf(item->itemData);
+    if (holder && holder != this) {
+        holder->DrawItem(item);
+        return;
+    }
     const OwnerMenuItem* record = FindRecord(item->itemData);
     if (!record)
         return;
