@@ -7,9 +7,11 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiExtensions.h"
 #include "platform/gdi/StylePainter.h"
+#include "ControlsPage.h"
 #include "LiveWindow.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -359,5 +361,9 @@ int main(int argc, char** argv)
     ropsPage(out);
     windowPage(out);
     std::printf("gallery: wrote text, parts, icons, rops and window snapshots to %s\n", out.c_str());
+    // The controls page runs on the headless display; with --show on X11 the
+    // live window comes instead.
+    if (!show || !std::getenv("DISPLAY"))
+        controlsPage(out);
     return show ? showLiveWindow(out) : 0;
 }
