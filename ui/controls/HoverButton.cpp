@@ -5,6 +5,7 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/user/User.h"
 #include "platform/user/dialogs/Dialogs.h"
+#include "platform/user/dialogs/Menus.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ HoverButton::HoverButton()
 HoverButton::~HoverButton()
 {
     releaseIcon();
+    if (menu.GetSafeHmenu())
+        menu.DestroyMenu();
     releaseBackground();
     if (tip.m_hWnd && ::IsWindow(tip.m_hWnd))
         tip.DestroyWindow();
@@ -50,6 +53,8 @@ const MessageMap* HoverButton::messageMap()
         On::Message<&HoverButton::onSetCheck>(BM_SETCHECK),
         On::Message<&HoverButton::onGetCheck>(BM_GETCHECK),
         On::ReflectedCommand<&HoverButton::onClicked>(BN_CLICKED),
+        On::Message<&HoverButton::onMenuChar>(WM_MENUCHAR),
+        On::MeasureItem<&HoverButton::onMeasureItem>(),
     };
     static constexpr MessageMap map {&CButton::messageMap, entries};
     return &map;
@@ -157,6 +162,24 @@ void HoverButton::SetHintText(LPCSTR text, BOOL activate)
     }
     tip.UpdateTipText(text, this, HintToolId);
     tip.Activate(activate);
+}
+
+DWORD HoverButton::AssignMenu(UINT menuId, CWnd* parent)
+{
+    if (menu.GetSafeHmenu())
+        menu.DestroyMenu();
+    menuParent = parent ? parent->m_hWnd : nullptr;
+    const bool loaded = menu.LoadFromResource(menuId) != FALSE;
+    if (!loaded && menu.GetSafeHmenu())
+        menu.DestroyMenu();
+    if (m_hWnd)
+        Invalidate(TRUE);
+    return loaded ? 0 : 1;
+}
+
+void HoverButton::SetMenuCallback(HWND window, UINT message, LPARAM lParam)
+{
+    menuCallback = {window, message, 0, lParam};
 }
 
 void HoverButton::UseParentBackground(BOOL repaint)
@@ -318,8 +341,50 @@ LRESULT HoverButton::onGetCheck(WPARAM, LPARAM)
 BOOL HoverButton::onClicked()
 {
     SetFocus();
+    if (menu.GetSafeHmenu())
+        showMenu();
     // FALSE: the parent gets its click command as well.
     return FALSE;
+}
+
+void HoverButton::showMenu()
+{
+    CRect place;
+    GetWindowRect(&place);
+    menuShowing = true;
+    Invalidate(TRUE);
+    UINT chosen = 0;
+    if (CMenu* popup = menu.GetSubMenu(0)) {
+        if (menuCallback.window)
+            ::SendMessageA(menuCallback.window, menuCallback.message, reinterpret_cast<WPARAM>(popup->m_hMenu),
+                           menuCallback.lParam);
+        chosen = static_cast<UINT>(::TrackPopupMenu(popup->m_hMenu,
+                                                    TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_NONOTIFY | TPM_RETURNCMD,
+                                                    place.left, place.bottom, 0, m_hWnd, nullptr));
+    }
+    menuShowing = false;
+    Invalidate(TRUE);
+    if (chosen && menuParent)
+        ::PostMessageA(menuParent, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+}
+
+LRESULT HoverButton::onMenuChar(WPARAM wParam, LPARAM lParam)
+{
+    auto popup = reinterpret_cast<HMENU>(lParam);
+    if (OwnerDrawMenu::IsRegisteredSubmenu(popup))
+        return OwnerDrawMenu::FindMnemonic(LOWORD(wParam), HIWORD(wParam), CMenu::FromHandle(popup));
+    return Default();
+}
+
+void HoverButton::onMeasureItem(int id, MEASUREITEMSTRUCT* item)
+{
+    // A popup item's identifier is its menu's handle.
+    if (item && item->CtlType == ODT_MENU &&
+        OwnerDrawMenu::IsRegisteredSubmenu(reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item->itemID)))) {
+        menu.MeasureItem(item);
+        return;
+    }
+    OnMeasureItem(id, item);
 }
 
 // --------------------------------------------------------------- drawing
@@ -327,7 +392,7 @@ BOOL HoverButton::onClicked()
 void HoverButton::DrawItem(DRAWITEMSTRUCT* item)
 {
     Look look;
-    look.pressed = (item->itemState & ODS_SELECTED) != 0;
+    look.pressed = (item->itemState & ODS_SELECTED) != 0 || (menuShowing && menu.GetSafeHmenu());
     look.focused = (item->itemState & ODS_FOCUS) != 0;
     look.disabled = (item->itemState & ODS_DISABLED) != 0;
 

@@ -7,6 +7,7 @@
 #include "framework/CButton.h"
 #include "framework/CDC.h"
 #include "framework/CToolTipCtrl.h"
+#include "ui/controls/OwnerDrawMenu.h"
 
 class HoverButton : public CButton {
 public:
@@ -29,6 +30,12 @@ public:
     DWORD ResetColors(BOOL repaint);
     // A null text is ignored.
     void SetHintText(LPCSTR text, BOOL activate);
+    // The drop-down menu a click opens: the first popup of menu template
+    // `menuId`, whose chosen command goes to `parent`. 1 when the template
+    // cannot be loaded; the button then has no menu.
+    DWORD AssignMenu(UINT menuId, CWnd* parent);
+    // Told (message, wParam the popup, lParam) just before the menu opens.
+    void SetMenuCallback(HWND window, UINT message, LPARAM lParam);
     // Draw over the parent's pixels instead of a face from now on.
     void UseParentBackground(BOOL repaint);
     void EndHover();
@@ -40,6 +47,7 @@ public:
     bool IsDefault() const { return isDefault; }
     HICON GetIcon() const { return icon.handle; }
     HWND GetToolTip() const { return tip.m_hWnd; }
+    const OwnerDrawMenu& GetMenu() const { return menu; }
 
     // The three looks of one draw, from the draw-item state.
     struct Look {
@@ -76,6 +84,9 @@ private:
     LRESULT onSetCheck(WPARAM check, LPARAM unused);
     LRESULT onGetCheck(WPARAM unused, LPARAM unused2);
     BOOL onClicked();
+    LRESULT onMenuChar(WPARAM wParam, LPARAM lParam);
+    void onMeasureItem(int id, MEASUREITEMSTRUCT* item);
+    void showMenu();
 
     void EnsureTip();
     void CopyParentBackground(CDC* dc);
@@ -102,10 +113,17 @@ private:
     COLORREF focusBackground = 0;
     COLORREF focusForeground = 0;
 
-    // FIXME: the drop-down menu object joins here once OwnerDrawMenu
-    // exists; until then the button holds no menu, so a click only takes
-    // the focus and the menu-character and measure-item messages take
-    // their default course.
+    // The drop-down: the window its command goes to, whether it is open,
+    // and who hears about it first. The main window assigns no menu.
+    HWND menuParent = nullptr;
+    bool menuShowing = false;
+    OwnerDrawMenu menu;
+    struct MenuCallback {
+        HWND window = nullptr;
+        UINT message = 0;
+        WPARAM wParam = 0;
+        LPARAM lParam = 0;
+    } menuCallback;
 
     CToolTipCtrl tip;
     static constexpr DWORD tipStyle = 0;
