@@ -9,6 +9,8 @@
 #include "platform/display/Headless.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/User.h"
+#include "platform/kernel/Resources.h"
+#include "platform/user/dialogs/Menus.h"
 #include "ui/controls/HoverButton.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +37,8 @@ public:
             On::EraseBkgnd<&ButtonHost::onEraseBkgnd>(),
             On::Message<&ButtonHost::onHoverNotice>(WM_USER + 1),
             On::CommandRange<&ButtonHost::onClicked>(1000, 1030),
+            On::CommandRange<&ButtonHost::onClicked>(32771, 32774),
+            On::Message<&ButtonHost::onMenuOpening>(WM_USER + 7),
         };
         static constexpr MessageMap map {&CWnd::messageMap, entries};
         return &map;
@@ -44,6 +48,9 @@ public:
     COLORREF backdrop = RGB(30, 110, 60);
     std::vector<std::pair<WPARAM, LPARAM>> notices;
     std::vector<UINT> clicks;
+    // What the menu's callback brought, and the keys to type into the menu.
+    std::vector<std::pair<WPARAM, LPARAM>> openings;
+    std::vector<UINT> menuKeys;
 
 private:
     BOOL onEraseBkgnd(CDC* dc)
@@ -59,6 +66,13 @@ private:
         return 0;
     }
     void onClicked(UINT id) { clicks.push_back(id); }
+    LRESULT onMenuOpening(WPARAM wParam, LPARAM lParam)
+    {
+        openings.emplace_back(wParam, lParam);
+        for (UINT key : menuKeys)
+            lumo::display::Headless::pressKey(key);
+        return 0;
+    }
 };
 
 class HoverButtonTest : public testing::Test {
@@ -410,6 +424,49 @@ TEST_F(HoverButtonTest, OutOfRangeSettingsChangeNothing)
         for (int x = 0; x < after.width(); ++x)
             same += after.pixel(x, y) == before.pixel(x, y);
     EXPECT_EQ(same, after.width() * after.height());
+}
+
+// A drop-down like the Help menu, under a number of the test's own.
+constexpr UINT TestMenu = 9136;
+
+const lumo::MenuTemplate& helpLikeMenu()
+{
+    static const lumo::MenuTemplate menu {{
+        {MF_POPUP, 0, "Help", {{MF_STRING, 32771, "&Content", {}}, {MF_STRING, 32772, "&About", {}}}},
+    }};
+    return menu;
+}
+
+TEST_F(HoverButtonTest, AssignedMenuOpensUnderTheButtonAndItsChoiceReachesTheParent)
+{
+    static const lumo::ResourceEntry entries[] = {
+        {RT_MENU, MAKEINTRESOURCEA(TestMenu), LANG_NEUTRAL, &helpLikeMenu(), sizeof(lumo::MenuTemplate)},
+    };
+    static const bool registered = (lumo::RegisterResources(nullptr, entries, 1), true);
+    ASSERT_TRUE(registered);
+
+    HoverButton& help = makeTool(1003, "Help");
+    ASSERT_EQ(help.AssignMenu(TestMenu, &host), 0u);
+    help.SetMenuCallback(host.m_hWnd, WM_USER + 7, 55);
+    // The items draw themselves, so the letter reaches the menu through
+    // the button's menu-character answer.
+    host.menuKeys = {'A'};
+    const POINT centre = screenPoint(help.m_hWnd, 43, 37);
+    Headless::click(centre.x, centre.y);
+    pump();
+    ASSERT_EQ(host.openings.size(), 1u);
+    EXPECT_EQ(host.openings[0].second, 55);
+    EXPECT_TRUE(IsMenu(reinterpret_cast<HMENU>(host.openings[0].first)));
+    EXPECT_EQ(host.clicks, (std::vector<UINT> {1003, 32772})) << "the click, then the chosen command";
+
+    // Without a template the button has no menu and a click is only a click.
+    EXPECT_EQ(help.AssignMenu(TestMenu + 1, &host), 1u);
+    EXPECT_EQ(help.GetMenu().GetSafeHmenu(), nullptr);
+    host.clicks.clear();
+    Headless::click(centre.x, centre.y);
+    pump();
+    EXPECT_EQ(host.clicks, std::vector<UINT> {1003});
+    EXPECT_EQ(host.openings.size(), 1u);
 }
 
 } // namespace
