@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -53,6 +54,28 @@ void scriptTick(HWND, UINT, UINT_PTR, DWORD)
     if (!s.dialog->m_hWnd || !IsWindowVisible(s.dialog->m_hWnd) || s.next >= s.steps.size())
         return;
     s.steps[s.next++](*s.dialog);
+}
+
+// Message boxes that came up, by their text; each is answered with OK.
+std::vector<std::string> boxesSeen;
+
+void answerBox(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND box = GetActiveWindow();
+    char className[64] = {};
+    GetClassNameA(box, className, sizeof className);
+    if (!box || std::string(className) != WC_DIALOG || !GetDlgItem(box, IDOK) || GetDlgItem(box, 1044))
+        return;
+    std::string text;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char part[256] = {};
+        GetClassNameA(child, className, sizeof className);
+        GetWindowTextA(child, part, sizeof part);
+        if (std::string(className) == "Static")
+            text += part;
+    }
+    boxesSeen.push_back(text);
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
 }
 
 class TipDialogTest : public testing::Test {
@@ -308,6 +331,29 @@ TEST_F(TipDialogTest, AFileThatCannotGiveATipDisablesNextTip)
             EXPECT_EQ(stored("TimeStamp"), "absent");
         }
     }
+}
+
+TEST_F(TipDialogTest, APlaceTheFileCannotMoveToIsReportedAndLeavesThePanelEmpty)
+{
+    // The stamp of this very file, so the stored place counts.
+    std::FILE* file = std::fopen(tips.c_str(), "r");
+    ASSERT_TRUE(file);
+    app->WriteProfileString("Tip", "TimeStamp", TipSource::stampOf(file).c_str());
+    std::fclose(file);
+    app->WriteProfileInt("Tip", "FilePos", -5);
+
+    boxesSeen.clear();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, &answerBox);
+    auto dialog = std::make_unique<TipDialog>(tips, nullptr);
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(boxesSeen, std::vector<std::string> {"Trouble reading the tips file"});
+    EXPECT_STREQ(dialog->tipText, "");
+    show(*dialog);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog->m_hWnd, TipDialog::NextTipId)));
+    clickItem(*dialog, TipDialog::NextTipId);
+    pump();
+    EXPECT_STREQ(dialog->tipText, "Add files with the Add button.\n") << "reading goes on from the start";
+    dialog->DestroyWindow();
 }
 
 } // namespace
