@@ -99,6 +99,7 @@ void RegisterConverterResources()
     static const DialogResource dialogs[] = {
         {102, &res::dialog102()},
         {130, &res::dialog130()},
+        {166, &res::dialog166()},
     };
     AfxSetResourceDialogs(dialogs);
     RegisterMenuTemplate(nullptr, MAKEINTRESOURCEA(136), &res::menu136());

@@ -52,6 +52,9 @@ bool isDisc(int format)
 MainDialog::MainDialog(CWnd* parent)
     : CDialog(Template, parent)
 {
+    // The list view and the progress bar are common controls, whose
+    // classes exist only once asked for.
+    InitCommonControls();
     icon_ = AfxGetApp() ? AfxGetApp()->LoadIcon(IconId) : nullptr;
     programDirectory(programDir_, sizeof programDir_);
     settings_.load(programDir_, outputFolder_);
@@ -142,7 +145,7 @@ BOOL MainDialog::OnInitDialog()
     SetIcon(icon_, FALSE);
 
     fileList_.setUp();
-    // FIXME: the tool buttons become flat icon buttons once that class exists.
+    configureToolButtons();
     folderEdit_.SetWindowText(outputFolder_);
     progress_.listDuration = 0;
 
@@ -157,6 +160,31 @@ BOOL MainDialog::OnInitDialog()
 
     selectFormat();
     return TRUE;
+}
+
+void MainDialog::configureToolButtons()
+{
+    const struct {
+        HoverButton& button;
+        int icon;
+        int size;
+        const char* hint;
+    } tools[] = {
+        {convertButton_, 162, 48, "Start converting"},
+        {settingsButton_, 165, 48, "Settings..."},
+        {addButton_, 160, 48, "Add video files to the list"},
+        {helpButton_, 150, 0, "About,help,home page,tip of the day."},
+        {addSmallButton_, 145, 0, "Add video files to the list"},
+        {removeButton_, 146, 0, "Remove the selected video file"},
+        {moveUpButton_, 147, 0, "Move the selected video file up"},
+        {moveDownButton_, 148, 0, "Move the selected video file down"},
+    };
+    for (const auto& tool : tools) {
+        tool.button.AssignIcon(tool.icon, tool.size, tool.size);
+        tool.button.SetHintText(tool.hint, TRUE);
+        tool.button.UseParentBackground(FALSE);
+        tool.button.SetIconPlacement(1, TRUE);
+    }
 }
 
 void MainDialog::selectFormat()

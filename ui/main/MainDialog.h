@@ -10,11 +10,11 @@
 #include "engine/FileTable.h"
 #include "engine/OutputGeometry.h"
 #include "engine/ProgressState.h"
-#include "framework/CButton.h"
 #include "framework/CComboBox.h"
 #include "framework/CDialog.h"
 #include "framework/CEdit.h"
 #include "framework/CListCtrl.h"
+#include "ui/controls/HoverButton.h"
 #include "ui/main/FileList.h"
 #include "ui/main/ProgressDialog.h"
 
@@ -77,6 +77,7 @@ private:
     void refreshTvMode();
     void refreshAspect();
     void selectFormat();
+    void configureToolButtons();
 
     // BatchView and ProgressView: the windows the engine drives.
     int showMessage(const char* text, UINT type) override;
@@ -95,15 +96,15 @@ private:
     CComboBox tvModeCombo_;
     CComboBox formatCombo_;
     CEdit folderEdit_;
-    CButton changeButton_;
-    CButton moveUpButton_;
-    CButton removeButton_;
-    CButton moveDownButton_;
-    CButton addSmallButton_;
-    CButton helpButton_;
-    CButton addButton_;
-    CButton convertButton_;
-    CButton settingsButton_;
+    HoverButton changeButton_;
+    HoverButton moveUpButton_;
+    HoverButton removeButton_;
+    HoverButton moveDownButton_;
+    HoverButton addSmallButton_;
+    HoverButton helpButton_;
+    HoverButton addButton_;
+    HoverButton convertButton_;
+    HoverButton settingsButton_;
     CListCtrl listCtrl_;
     HICON icon_ = nullptr;
 

@@ -8,13 +8,14 @@
 #include "ui/dialogs/AboutDialogTemplate.h"
 #include "ui/dialogs/HtmlHelpBinding.h"
 #include "ui/dialogs/ProductLinks.h"
+#include "ui/settings/SettingsDialog.h"
 
 namespace UiHooks {
 
-bool runSettingsDialog(ConversionSettings&, CWnd*)
+bool runSettingsDialog(ConversionSettings& settings, CWnd* parent)
 {
-    // FIXME: the Output Settings dialog is not written yet; nothing changes.
-    return false;
+    SettingsDialog dialog(settings, parent);
+    return dialog.DoModal() == IDOK;
 }
 
 void runAboutBox(const ConversionSettings& settings, CWnd* parent)

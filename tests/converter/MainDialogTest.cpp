@@ -1,0 +1,337 @@
+// The main window in the headless display, driven like a person would:
+// files added through the open dialog by keyboard and probed by the real
+// lumoenc, conversions checked with ffprobe, a cancelled batch, a file that
+// cannot be probed, the combos' refresh rules and the settings kept at exit.
+#include <gtest/gtest.h>
+
+#include "engine/ConversionSettings.h"
+#include "engine/OutputFormat.h"
+#include "framework/CWinApp.h"
+#include "platform/display/Headless.h"
+#include "platform/kernel/Kernel.h"
+#include "platform/kernel/Profile.h"
+#include "platform/controls/Controls.h"
+#include "platform/user/User.h"
+#include "platform/user/dialogs/Dialogs.h"
+#include "res/ConverterResources.h"
+#include "tests/converter/ConverterTestSupport.h"
+#include "tests/encoder/EncoderTestSupport.h"
+#include "ui/main/MainDialog.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace fs = std::filesystem;
+using converter_test::ScriptedUser;
+using lumo::display::Headless;
+
+namespace {
+
+// The framework names message boxes after the application object.
+CWinApp testApp;
+
+// Three short clips made once for every test.
+struct Clips {
+    lumotest::TempDir folder;
+    std::string first = folder.file("first clip.mp4");
+    std::string second = folder.file("second.avi");
+    std::string third = folder.file("third.mp4");
+    std::string broken = folder.file("broken.avi");
+    bool made = false;
+    std::string why;
+};
+
+Clips* clips = nullptr;
+
+class MainDialogTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(Headless::open());
+        lumo::RegisterConverterResources();
+        clips = new Clips;
+        clips->made = lumotest::makeClip(clips->first, 3, 160, 120, 25, &clips->why) &&
+                      lumotest::makeClip(clips->second, 4, 176, 144, 25, &clips->why) &&
+                      lumotest::makeClip(clips->third, 2, 160, 120, 30, &clips->why);
+        lumotest::writeFile(clips->broken, "RIFF this is no video at all");
+    }
+    static void TearDownTestSuite()
+    {
+        delete clips;
+        clips = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(clips->made) << clips->why;
+        savedDirectory = fs::current_path();
+        programPath = programFolder.file("lumo-converter");
+        arguments[0] = programPath.data();
+        ASSERT_TRUE(AfxWinInit(1, arguments));
+        fs::create_symlink(LUMOENC_PATH, programFolder.file("lumoenc"));
+        outputs = programFolder.file("converted/");
+        writeOptions("Temporary folder=" + outputs + "\n");
+    }
+
+    void TearDown() override
+    {
+        // The scripted steps look at this test's locals and its window.
+        user.onTick = nullptr;
+        dialog.reset();
+        Headless::runUntilIdle();
+        fs::current_path(savedDirectory);
+    }
+
+    void writeOptions(const std::string& lines)
+    {
+        std::ofstream(programFolder.file("option.ini")) << "[Destinate]\n" << lines;
+    }
+
+    // The main window, modeless, as its modal run would show it.
+    void open()
+    {
+        dialog = std::make_unique<MainDialog>();
+        ASSERT_TRUE(dialog->Create(MainDialog::Template));
+        Headless::runUntilIdle();
+    }
+
+    void command(int id)
+    {
+        dialog->SendMessage(WM_COMMAND, static_cast<WPARAM>(id), 0);
+        Headless::runUntilIdle();
+    }
+
+    // The Add button with the names typed into the open dialog.
+    void add(const std::string& typed)
+    {
+        user.openDialogInput = typed;
+        command(1002);
+    }
+
+    HWND list() const { return GetDlgItem(*dialog, 1006); }
+    std::string cell(int row, int column) const
+    {
+        char text[1024] = {};
+        LVITEMA item {};
+        item.iSubItem = column;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        SendMessageA(list(), LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+        return text;
+    }
+    int rows() const { return static_cast<int>(SendMessageA(list(), LVM_GETITEMCOUNT, 0, 0)); }
+    int selected() const { return static_cast<int>(SendMessageA(list(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)); }
+    void select(int row, bool on)
+    {
+        LVITEMA item {};
+        item.state = on ? LVIS_SELECTED : 0;
+        item.stateMask = LVIS_SELECTED;
+        SendMessageA(list(), LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    }
+
+    void chooseFormat(int format)
+    {
+        SendDlgItemMessageA(*dialog, 1066, CB_SETCURSEL, static_cast<WPARAM>(format), 0);
+        dialog->SendMessage(WM_COMMAND, MAKEWPARAM(1066, CBN_SELCHANGE),
+                            reinterpret_cast<LPARAM>(GetDlgItem(*dialog, 1066)));
+    }
+
+    static std::string quoted(std::initializer_list<std::string> paths)
+    {
+        std::string text;
+        for (const std::string& path : paths)
+            text += (text.empty() ? "\"" : " \"") + path + "\"";
+        return text;
+    }
+
+    fs::path savedDirectory;
+    lumotest::TempDir programFolder;
+    std::string programPath;
+    char* arguments[2] = {nullptr, nullptr};
+    std::string outputs;
+    ScriptedUser user;
+    std::unique_ptr<MainDialog> dialog;
+};
+
+TEST_F(MainDialogTest, AddedFilesShowTheirDurationsAndConvertToTheChosenFormat)
+{
+    open();
+    add(quoted({clips->first, clips->second, clips->third}));
+    ASSERT_EQ(rows(), 3);
+    const struct {
+        std::string path;
+        const char* duration;
+    } expected[] = {{clips->first, "00:00:03"}, {clips->second, "00:00:04"}, {clips->third, "00:00:02"}};
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(cell(row, 0), "          " + std::to_string(row + 1));
+        EXPECT_EQ(cell(row, 1), expected[row].path);
+        EXPECT_EQ(cell(row, 2), expected[row].duration);
+    }
+    EXPECT_DOUBLE_EQ(dialog->progress().listDuration, 9);
+    EXPECT_TRUE(user.boxes.empty());
+
+    chooseFormat(Wmv);
+    user.boxes.clear();
+    command(1000);
+    ASSERT_EQ(user.boxes.size(), 1u);
+    EXPECT_STREQ(user.boxes[0].caption.c_str(), AfxGetAppName());
+    EXPECT_EQ(user.boxes[0].text.rfind("Mission accomplished! Total Time:", 0), 0u) << user.boxes[0].text;
+    for (const char* name : {"first clip.wmv", "second.wmv", "third.wmv"}) {
+        const lumotest::ProbeInfo info = lumotest::probe(outputs + name);
+        ASSERT_TRUE(info.ok) << name;
+        EXPECT_EQ(info.count("video"), 1) << name;
+    }
+    EXPECT_TRUE(IsWindowEnabled(*dialog));
+    EXPECT_FALSE(IsWindowVisible(*MainDialog::progressWindow()));
+}
+
+TEST_F(MainDialogTest, CancelDuringTheSecondFileKeepsTheFirstAndStartsNoThird)
+{
+    open();
+    add(quoted({clips->first, clips->second, clips->third}));
+    ASSERT_EQ(rows(), 3);
+    chooseFormat(Avi);
+
+    bool pressed = false;
+    user.onTick = [&] {
+        ProgressDialog* progress = MainDialog::progressWindow();
+        if (!pressed && dialog->progress().currentIndex == 1 && IsWindowVisible(*progress)) {
+            pressed = true;
+            // The Cancel button by mouse, as the only live window.
+            RECT button {};
+            GetWindowRect(GetDlgItem(*progress, ProgressDialog::CancelId), &button);
+            Headless::click((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+        }
+    };
+    user.boxes.clear();
+    command(1000);
+    ASSERT_TRUE(pressed);
+    EXPECT_TRUE(lumotest::probe(outputs + "first clip.avi").ok);
+    EXPECT_FALSE(fs::exists(outputs + "second.avi"));
+    EXPECT_FALSE(fs::exists(outputs + "third.avi"));
+    for (const auto& box : user.boxes)
+        EXPECT_EQ(box.text, "Do you really want to stop?");
+    EXPECT_EQ(converter_test::staticTexts(*MainDialog::progressWindow()), "Cancel processing...");
+    EXPECT_TRUE(IsWindowEnabled(*dialog));
+}
+
+TEST_F(MainDialogTest, AFileTheEncoderCannotReadIsNamedAfterTheOthersAreListed)
+{
+    open();
+    add(quoted({clips->broken, clips->third}));
+    ASSERT_EQ(rows(), 1);
+    EXPECT_EQ(cell(0, 1), clips->third);
+    ASSERT_EQ(user.boxes.size(), 1u);
+    EXPECT_EQ(user.boxes[0].text, "Load file " + clips->broken + " failed.");
+    EXPECT_EQ(dialog->files().count, 1);
+    EXPECT_DOUBLE_EQ(dialog->progress().listDuration, 2);
+}
+
+TEST_F(MainDialogTest, AMissingEncoderIsReportedAndAddsNothing)
+{
+    fs::remove(programFolder.file("lumoenc"));
+    open();
+    add(quoted({clips->third}));
+    EXPECT_EQ(rows(), 0);
+    ASSERT_EQ(user.boxes.size(), 1u);
+    EXPECT_NE(user.boxes[0].text.find("Cannot start the encoder"), std::string::npos) << user.boxes[0].text;
+}
+
+TEST_F(MainDialogTest, RemoveAndMoveKeepRowsSlotsAndDurationInStep)
+{
+    open();
+    add(quoted({clips->first, clips->second, clips->third}));
+    ASSERT_EQ(rows(), 3);
+    select(2, true);
+    command(1027); // up: third before second
+    EXPECT_EQ(cell(1, 1), clips->third);
+    EXPECT_EQ(cell(1, 0), "          2");
+    EXPECT_EQ(cell(2, 1), clips->second);
+    EXPECT_NEAR(dialog->files().frameRates[1], 30, 0.01);
+    EXPECT_EQ(dialog->files().widths[2], 176);
+
+    command(32776); // remove the moved row through the menu's command
+    ASSERT_EQ(rows(), 2);
+    EXPECT_EQ(cell(1, 1), clips->second);
+    EXPECT_EQ(cell(1, 0), "          2");
+    EXPECT_EQ(selected(), 1);
+    EXPECT_DOUBLE_EQ(dialog->progress().listDuration, 7);
+    EXPECT_EQ(dialog->files().widths[1], 176);
+
+    // No selection: moving warns, removing does nothing.
+    select(-1, false);
+    command(1028);
+    ASSERT_EQ(user.boxes.size(), 1u);
+    EXPECT_EQ(user.boxes[0].caption, "Warning");
+    EXPECT_EQ(user.boxes[0].text, "No item was selected!");
+    command(1026);
+    EXPECT_EQ(rows(), 2);
+}
+
+TEST_F(MainDialogTest, TheFormatDecidesWhatTheTvModeAndAspectCombosOffer)
+{
+    writeOptions("Temporary folder=" + outputs + "\nMPEG aspect ratio=3\nDVD aspect ratio=0\n");
+    open();
+    HWND tv = GetDlgItem(*dialog, 1067);
+    HWND aspect = GetDlgItem(*dialog, 1069);
+    const struct {
+        int format;
+        bool tvEnabled;
+        bool aspectEnabled;
+        int aspectItems;
+    } cases[] = {
+        {Mpeg2, false, true, 4}, {Dvd, true, true, 2}, {Avi, false, false, 2},
+        {Mpeg1, false, true, 4}, {Vcd, true, true, 2}, {Wmv, false, false, 2},
+    };
+    for (const auto& c : cases) {
+        chooseFormat(c.format);
+        EXPECT_EQ(dialog->settings().outputFormat, c.format);
+        EXPECT_EQ(IsWindowEnabled(tv) != FALSE, c.tvEnabled) << c.format;
+        EXPECT_EQ(IsWindowEnabled(aspect) != FALSE, c.aspectEnabled) << c.format;
+        EXPECT_EQ(SendMessageA(aspect, CB_GETCOUNT, 0, 0), c.aspectItems) << c.format;
+        const int shown = c.aspectItems == 4 ? dialog->settings().mpegAspect : dialog->settings().dvdAspect;
+        EXPECT_EQ(SendMessageA(aspect, CB_GETCURSEL, 0, 0), shown) << c.format;
+    }
+
+    // An aspect chosen under a disc format is the disc aspect, never MPEG's.
+    chooseFormat(Vcd);
+    const int mpegAspect = dialog->settings().mpegAspect;
+    EXPECT_EQ(mpegAspect, 3);
+    SendMessageA(aspect, CB_SETCURSEL, 1, 0);
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(1069, CBN_SELCHANGE), reinterpret_cast<LPARAM>(aspect));
+    EXPECT_EQ(dialog->settings().dvdAspect, 1);
+    EXPECT_EQ(dialog->settings().mpegAspect, 3);
+
+    SendMessageA(tv, CB_SETCURSEL, 1, 0);
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(1067, CBN_SELCHANGE), reinterpret_cast<LPARAM>(tv));
+    EXPECT_EQ(dialog->settings().tvMode, Pal);
+}
+
+TEST_F(MainDialogTest, EscEndsTheModalRunAndTheSettingsAreSaved)
+{
+    dialog = std::make_unique<MainDialog>();
+    bool chosen = false;
+    user.onTick = [&] {
+        HWND window = dialog->GetSafeHwnd();
+        if (!window || !IsWindowVisible(window))
+            return;
+        if (!chosen) {
+            chosen = true;
+            chooseFormat(Dvd);
+            SetFocus(GetDlgItem(window, 1006));
+            Headless::pressKey(VK_ESCAPE);
+        }
+    };
+    EXPECT_EQ(dialog->DoModal(), IDCANCEL);
+    EXPECT_TRUE(chosen);
+    dialog.reset();
+    char value[64] = {};
+    GetPrivateProfileStringA("Destinate", "Output format", "", value, sizeof value,
+                             programFolder.file("option.ini").c_str());
+    EXPECT_STREQ(value, "7");
+}
+
+} // namespace
