@@ -179,7 +179,7 @@ DWORD HoverButton::AssignMenu(UINT menuId, CWnd* parent)
 
 void HoverButton::SetMenuCallback(HWND window, UINT message, LPARAM lParam)
 {
-    menuCallback = {window, message, 0, lParam};
+    menuCallback = {window, message, lParam};
 }
 
 void HoverButton::UseParentBackground(BOOL repaint)

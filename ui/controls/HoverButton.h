@@ -121,7 +121,6 @@ private:
     struct MenuCallback {
         HWND window = nullptr;
         UINT message = 0;
-        WPARAM wParam = 0;
         LPARAM lParam = 0;
     } menuCallback;
 
