@@ -8,6 +8,7 @@
 #include "platform/gdi/GdiExtensions.h"
 #include "platform/gdi/StylePainter.h"
 #include "ControlsPage.h"
+#include "DialogsPage.h"
 #include "LiveWindow.h"
 
 #include <cstdio>
@@ -363,7 +364,9 @@ int main(int argc, char** argv)
     std::printf("gallery: wrote text, parts, icons, rops and window snapshots to %s\n", out.c_str());
     // The controls page runs on the headless display; with --show on X11 the
     // live window comes instead.
-    if (!show || !std::getenv("DISPLAY"))
+    if (!show || !std::getenv("DISPLAY")) {
         controlsPage(out);
+        dialogsPage(out);
+    }
     return show ? showLiveWindow(out) : 0;
 }
