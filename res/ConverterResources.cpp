@@ -99,6 +99,7 @@ void RegisterConverterResources()
     static const DialogResource dialogs[] = {
         {102, &res::dialog102()},
         {130, &res::dialog130()},
+        {137, &res::dialog137()},
         {166, &res::dialog166()},
     };
     AfxSetResourceDialogs(dialogs);

@@ -8,6 +8,7 @@
 #include "ui/dialogs/AboutDialogTemplate.h"
 #include "ui/dialogs/HtmlHelpBinding.h"
 #include "ui/dialogs/ProductLinks.h"
+#include "ui/dialogs/TipDialog.h"
 #include "ui/settings/SettingsDialog.h"
 
 namespace UiHooks {
@@ -20,7 +21,8 @@ bool runSettingsDialog(ConversionSettings& settings, CWnd* parent)
 
 void runAboutBox(const ConversionSettings& settings, CWnd* parent)
 {
-    // FIXME: the About box's template is not in the program's table yet.
+    // Without its template (a program that never registered it) there is
+    // no box to show.
     if (!AfxFindDialog(AboutDialogIds::Template))
         return;
     AboutDialog about(settings, parent);
@@ -29,12 +31,15 @@ void runAboutBox(const ConversionSettings& settings, CWnd* parent)
 
 void runTipDialog()
 {
-    // FIXME: the Tip of the Day dialog is not written yet.
+    TipDialog tip;
+    tip.DoModal();
 }
 
 void runTipAtStartup()
 {
-    // FIXME: the Tip of the Day dialog is not written yet.
+    TipDialog tip;
+    if (tip.showAtStartup)
+        tip.DoModal();
 }
 
 void showHelpContent()
