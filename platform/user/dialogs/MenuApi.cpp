@@ -45,6 +45,10 @@ bool makeItem(UINT flags, UINT_PTR idOrPopup, LPCSTR newItem, MenuItem& item)
     item.id = idOrPopup;
     if (flags & MF_SEPARATOR) {
         item.id = 0;
+        // An owner-drawn separator is measured and drawn by its owner, who
+        // needs its item data like any other owner-drawn item.
+        if (flags & MF_OWNERDRAW)
+            item.itemData = reinterpret_cast<ULONG_PTR>(newItem);
         return true;
     }
     if (flags & (MF_OWNERDRAW | MF_BITMAP))
