@@ -144,15 +144,15 @@ INT_PTR MessageBoxDialog::onInitDialog(HWND dialog)
     const int chosen = defaultButton();
     HWND focus = nullptr;
     for (int i = 0; i < count; ++i) {
-        const auto& spec = buttons_[static_cast<std::size_t>(i)];
-        DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (spec.id == chosen ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        const auto& choice = buttons_[static_cast<std::size_t>(i)];
+        DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (choice.id == chosen ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
         if (i == 0)
             style |= WS_GROUP;
-        HWND button = CreateWindowExA(0, WC_BUTTONA, spec.label, style, x, y, ButtonWidth, ButtonHeight, dialog,
-                                      reinterpret_cast<HMENU>(static_cast<LONG_PTR>(spec.id)), nullptr, nullptr);
+        HWND button = CreateWindowExA(0, WC_BUTTONA, choice.label, style, x, y, ButtonWidth, ButtonHeight, dialog,
+                                      reinterpret_cast<HMENU>(static_cast<LONG_PTR>(choice.id)), nullptr, nullptr);
         placeLast(button);
         SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        if (spec.id == chosen)
+        if (choice.id == chosen)
             focus = button;
         x += ButtonWidth + ButtonGap;
     }
