@@ -51,6 +51,17 @@ std::string staticTexts(HWND dialog)
     return joined;
 }
 
+HWND visiblePopupMenu()
+{
+    for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
+        char className[64] = {};
+        GetClassNameA(window, className, sizeof className);
+        if (std::string(className) == "#32768" && IsWindowVisible(window))
+            return window;
+    }
+    return nullptr;
+}
+
 ScriptedUser::ScriptedUser()
 {
     current = this;

@@ -42,5 +42,7 @@ private:
 // The texts of a dialog's static controls, joined.
 std::string staticTexts(HWND dialog);
 std::string windowText(HWND window);
+// A popup menu shown now, or null.
+HWND visiblePopupMenu();
 
 } // namespace converter_test

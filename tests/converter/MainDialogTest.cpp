@@ -271,6 +271,79 @@ TEST_F(MainDialogTest, RemoveAndMoveKeepRowsSlotsAndDurationInStep)
     EXPECT_EQ(rows(), 2);
 }
 
+TEST_F(MainDialogTest, TheListsContextMenuRemovesTheRowClickedOn)
+{
+    open();
+    add(quoted({clips->first, clips->third}));
+    ASSERT_EQ(rows(), 2);
+    select(1, true);
+    bool menuSeen = false;
+    user.onTick = [&] {
+        if (!menuSeen && converter_test::visiblePopupMenu()) {
+            menuSeen = true;
+            // The second entry: "Remove video file from list".
+            Headless::pressKey(VK_DOWN);
+            Headless::pressKey(VK_DOWN);
+            Headless::pressKey(VK_RETURN);
+        }
+    };
+    RECT row {};
+    row.left = LVIR_BOUNDS;
+    SendMessageA(list(), LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
+    POINT at {(row.left + row.right) / 2, (row.top + row.bottom) / 2};
+    ClientToScreen(list(), &at);
+    Headless::click(at.x, at.y, Headless::Button::Right);
+    Headless::runUntilIdle();
+    EXPECT_TRUE(menuSeen);
+    ASSERT_EQ(rows(), 1);
+    EXPECT_EQ(cell(0, 1), clips->first);
+}
+
+TEST_F(MainDialogTest, WhileAProbeRunsTheListAndTheBatchAreLeftAlone)
+{
+    open();
+    add(quoted({clips->first}));
+    ASSERT_EQ(rows(), 1);
+    select(0, true);
+    int triedWhileProbing = 0;
+    user.onTick = [&] {
+        if (dialog->probing() && triedWhileProbing == 0) {
+            ++triedWhileProbing;
+            for (int id : {1026, 1027, 1028, 1000, 1002})
+                dialog->SendMessage(WM_COMMAND, static_cast<WPARAM>(id), 0);
+        }
+    };
+    add(quoted({clips->third}));
+    EXPECT_EQ(triedWhileProbing, 1);
+    ASSERT_EQ(rows(), 2);
+    EXPECT_EQ(cell(0, 1), clips->first);
+    EXPECT_EQ(cell(1, 1), clips->third);
+    EXPECT_EQ(user.openDialogsSeen, 2);
+    EXPECT_TRUE(user.boxes.empty());
+    EXPECT_FALSE(fs::exists(outputs));
+}
+
+TEST_F(MainDialogTest, TheListRefusesFilesBeyondTheNinetyNinth)
+{
+    open();
+    fs::current_path(clips->folder.path());
+    std::string typed;
+    for (int i = 0; i < 101; ++i)
+        typed += "\"third.mp4\" ";
+    add(typed);
+    EXPECT_EQ(rows(), 99);
+    EXPECT_EQ(dialog->files().count, 99);
+    EXPECT_EQ(cell(98, 0), "          99");
+    ASSERT_EQ(user.boxes.size(), 1u);
+    EXPECT_EQ(user.boxes[0].text, MainDialog::ListFullText);
+
+    user.boxes.clear();
+    add(quoted({clips->first}));
+    EXPECT_EQ(rows(), 99);
+    ASSERT_EQ(user.boxes.size(), 1u);
+    EXPECT_EQ(user.boxes[0].text, MainDialog::ListFullText);
+}
+
 TEST_F(MainDialogTest, TheFormatDecidesWhatTheTvModeAndAspectCombosOffer)
 {
     writeOptions("Temporary folder=" + outputs + "\nMPEG aspect ratio=3\nDVD aspect ratio=0\n");
