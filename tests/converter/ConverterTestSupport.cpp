@@ -3,6 +3,7 @@
 #include "platform/display/Headless.h"
 #include "platform/user/User.h"
 #include "platform/user/dialogs/Dialogs.h"
+#include "platform/user/dialogs/FileDialogs.h"
 
 using lumo::display::Headless;
 
@@ -89,6 +90,16 @@ void ScriptedUser::tick()
             return;
         }
         Headless::typeText(openDialogInput);
+        Headless::pressKey(VK_RETURN);
+        return;
+    }
+    if (active && isDialog(active) && hasControl(active, LUMO_BFF_PATH)) {
+        if (GetPropA(active, "scripted"))
+            return;
+        SetPropA(active, "scripted", reinterpret_cast<HANDLE>(1));
+        folderBrowserTitle = windowText(GetDlgItem(active, LUMO_BFF_TITLE));
+        SetDlgItemTextA(active, LUMO_BFF_PATH, "");
+        Headless::typeText(folderBrowserInput);
         Headless::pressKey(VK_RETURN);
         return;
     }

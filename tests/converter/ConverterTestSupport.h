@@ -25,6 +25,10 @@ public:
 
     // What to type into the next open dialog's name field before Enter.
     std::string openDialogInput;
+    // What to type into the next folder browser's path field before Enter.
+    std::string folderBrowserInput;
+    // The folder browser's title line, as last seen.
+    std::string folderBrowserTitle;
     // The button a message box is answered with (IDOK; IDYES for questions).
     int questionAnswer = 6;
     // Called at each tick while no modal window is up.

@@ -383,6 +383,47 @@ TEST_F(MainDialogTest, TheFormatDecidesWhatTheTvModeAndAspectCombosOffer)
     EXPECT_EQ(dialog->settings().tvMode, Pal);
 }
 
+TEST_F(MainDialogTest, TheChosenFolderGetsItsFinalSlashAndIsSavedAtExit)
+{
+    open();
+    const std::string chosen = clips->folder.path();
+    user.folderBrowserInput = chosen;
+    command(1019);
+    EXPECT_EQ(user.folderBrowserTitle, "Select a temporary folder");
+    EXPECT_EQ(converter_test::windowText(GetDlgItem(*dialog, 1018)), chosen + "/");
+    EXPECT_EQ(std::string(dialog->outputFolder()), chosen + "/");
+    dialog.reset();
+    char saved[256] = {};
+    GetPrivateProfileStringA("Destinate", "Temporary folder", "", saved, sizeof saved,
+                             programFolder.file("option.ini").c_str());
+    EXPECT_EQ(std::string(saved), chosen + "/");
+}
+
+TEST_F(MainDialogTest, TheProgressWindowOnlyAsksToCancel)
+{
+    open();
+    ProgressDialog* progress = MainDialog::progressWindow();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_FALSE(IsWindowVisible(*progress));
+    progress->ShowWindow(SW_SHOW);
+    progress->setStatusText("Total time:00:00:10;Elapsed time:00:00:05;Finished 50.0%");
+
+    // Enter keeps the window and its text.
+    progress->SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(converter_test::staticTexts(*progress), "Total time:00:00:10;Elapsed time:00:00:05;Finished 50.0%");
+    EXPECT_FALSE(dialog->progress().cancelRequested);
+
+    // Esc, the close box and the button all ask, and asking twice is asking once.
+    for (WPARAM id : {WPARAM(IDCANCEL), WPARAM(ProgressDialog::CancelId), WPARAM(ProgressDialog::CancelId)}) {
+        progress->SendMessage(WM_COMMAND, id, 0);
+        EXPECT_TRUE(dialog->progress().cancelRequested);
+        EXPECT_TRUE(IsWindowVisible(*progress));
+        EXPECT_EQ(converter_test::staticTexts(*progress), ProgressDialog::CancelText);
+    }
+    progress->SendMessage(WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindowVisible(*progress));
+}
+
 TEST_F(MainDialogTest, EscEndsTheModalRunAndTheSettingsAreSaved)
 {
     dialog = std::make_unique<MainDialog>();
