@@ -4,8 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
-if [ -x build/bin/lumo-converter ]; then
-  exec build/bin/lumo-converter
+if [ -z "${DISPLAY:-}" ] && [ "${LUMO_DISPLAY:-}" != "headless" ]; then
+  echo "Lumo Video Converter is a desktop program and needs an X display, but DISPLAY is not set."
+  echo "Start it from a desktop session, or try it under a virtual display:"
+  echo "  Xvfb :5 & DISPLAY=:5 build/bin/lumo-converter"
+  exit 2
 fi
-echo "The converter's window is not built yet; starting what exists: the encoder's help."
-exec build/bin/lumoenc --help
+exec build/bin/lumo-converter "$@"
