@@ -156,7 +156,7 @@ protected:
     std::unique_ptr<MainDialog> dialog;
 };
 
-TEST_F(MainDialogTest, AddedFilesShowTheirDurationsAndConvertToTheChosenFormat)
+TEST_F(MainDialogTest, AddedFilesShowTheirDurationsAndConvertToTwoChosenFormats)
 {
     open();
     add(quoted({clips->first, clips->second, clips->third}));
@@ -183,9 +183,40 @@ TEST_F(MainDialogTest, AddedFilesShowTheirDurationsAndConvertToTheChosenFormat)
         const lumotest::ProbeInfo info = lumotest::probe(outputs + name);
         ASSERT_TRUE(info.ok) << name;
         EXPECT_EQ(info.count("video"), 1) << name;
+        EXPECT_EQ(info.stream("video")["codec_name"], "wmv2") << name;
     }
     EXPECT_TRUE(IsWindowEnabled(*dialog));
     EXPECT_FALSE(IsWindowVisible(*MainDialog::progressWindow()));
+
+    // The same list again as PAL DVD: the disc format fixes picture size,
+    // frame rate and codecs whatever the sources were.
+    chooseFormat(Dvd);
+    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(*dialog, 1067)));
+    SendDlgItemMessageA(*dialog, 1067, CB_SETCURSEL, Pal, 0);
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(1067, CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(GetDlgItem(*dialog, 1067)));
+    user.boxes.clear();
+    command(1000);
+    ASSERT_EQ(user.boxes.size(), 1u);
+    EXPECT_EQ(user.boxes[0].text.rfind("Mission accomplished! Total Time:", 0), 0u) << user.boxes[0].text;
+    const struct {
+        const char* name;
+        double seconds;
+    } discs[] = {{"first clip.vob", 3}, {"second.vob", 4}, {"third.vob", 2}};
+    for (const auto& disc : discs) {
+        const lumotest::ProbeInfo info = lumotest::probe(outputs + disc.name);
+        ASSERT_TRUE(info.ok) << disc.name;
+        auto video = info.stream("video");
+        auto audio = info.stream("audio");
+        EXPECT_EQ(video["codec_name"], "mpeg2video") << disc.name;
+        EXPECT_EQ(lumotest::number(video, "width"), 720) << disc.name;
+        EXPECT_EQ(lumotest::number(video, "height"), 576) << disc.name;
+        EXPECT_NEAR(lumotest::rateOf(video["r_frame_rate"]), 25, 0.01) << disc.name;
+        EXPECT_EQ(audio["codec_name"], "ac3") << disc.name;
+        EXPECT_NEAR(lumotest::number(info.format, "duration"), disc.seconds, 0.5) << disc.name;
+    }
+    // The first pass's outputs are still there beside the second's.
+    EXPECT_TRUE(fs::exists(outputs + "second.wmv"));
 }
 
 TEST_F(MainDialogTest, CancelDuringTheSecondFileKeepsTheFirstAndStartsNoThird)
