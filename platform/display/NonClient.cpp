@@ -8,6 +8,7 @@
 #include "platform/user/WindowGeometry.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace lumo::display {
 
@@ -53,6 +54,33 @@ bool nextTrackingMessage(HWND window, MSG& msg)
         return false;
     }
     return got > 0 && IsWindow(window);
+}
+
+// The modal loop of a move or a size: the window follows the mouse until
+// the button is released; Esc puts it back where it started.
+void trackMoveOrSize(HWND handle, POINT start, const std::function<void(POINT)>& follow)
+{
+    SetCapture(handle);
+    SendMessageA(handle, WM_ENTERSIZEMOVE, 0, 0);
+    MSG msg {};
+    while (GetCapture() == handle && nextTrackingMessage(handle, msg)) {
+        if (msg.message == WM_MOUSEMOVE) {
+            follow(msg.pt);
+        } else if (msg.message == WM_LBUTTONUP) {
+            follow(msg.pt);
+            break;
+        } else if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+            follow(start);
+            break;
+        } else if (!isMouseInput(msg.message)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    if (GetCapture() == handle)
+        ReleaseCapture();
+    if (IsWindow(handle))
+        SendMessageA(handle, WM_EXITSIZEMOVE, 0, 0);
 }
 
 } // namespace
@@ -398,27 +426,7 @@ void NonClient::moveByCaption(Window& window)
         SetWindowPos(handle, nullptr, origin.left + pt.x - start.x, origin.top + pt.y - start.y, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     };
-    SetCapture(handle);
-    SendMessageA(handle, WM_ENTERSIZEMOVE, 0, 0);
-    MSG msg {};
-    while (GetCapture() == handle && nextTrackingMessage(handle, msg)) {
-        if (msg.message == WM_MOUSEMOVE) {
-            moveTo(msg.pt);
-        } else if (msg.message == WM_LBUTTONUP) {
-            moveTo(msg.pt);
-            break;
-        } else if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
-            moveTo(start);
-            break;
-        } else if (!isMouseInput(msg.message)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
-    if (GetCapture() == handle)
-        ReleaseCapture();
-    if (IsWindow(handle))
-        SendMessageA(handle, WM_EXITSIZEMOVE, 0, 0);
+    trackMoveOrSize(handle, start, moveTo);
 }
 
 void NonClient::sizeByBorder(Window& window, int edge)
@@ -448,27 +456,7 @@ void NonClient::sizeByBorder(Window& window, int edge)
             r.bottom = std::max<LONG>(origin.bottom + dy, origin.top + minHeight);
         SetWindowPos(handle, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
     };
-    SetCapture(handle);
-    SendMessageA(handle, WM_ENTERSIZEMOVE, 0, 0);
-    MSG msg {};
-    while (GetCapture() == handle && nextTrackingMessage(handle, msg)) {
-        if (msg.message == WM_MOUSEMOVE) {
-            sizeTo(msg.pt);
-        } else if (msg.message == WM_LBUTTONUP) {
-            sizeTo(msg.pt);
-            break;
-        } else if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
-            sizeTo(start);
-            break;
-        } else if (!isMouseInput(msg.message)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
-    if (GetCapture() == handle)
-        ReleaseCapture();
-    if (IsWindow(handle))
-        SendMessageA(handle, WM_EXITSIZEMOVE, 0, 0);
+    trackMoveOrSize(handle, start, sizeTo);
 }
 
 } // namespace lumo::display
