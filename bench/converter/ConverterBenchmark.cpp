@@ -360,7 +360,7 @@ void measureIdleWait(Converter& converter, int seconds)
 
 int runConversions(Converter& converter, const std::string& source, const std::vector<const FormatCase*>& chosen)
 {
-    std::printf("\n| format | wall s | lumoenc CPU s | converter CPU s | share %% | in report handler s | "
+    std::printf("\n| format | wall s | lumoenc CPU s | converter CPU s | share %% | in report handler us | "
                 "reports | rest (wait loop) s | goal < 1 %% |\n");
     std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---|\n");
     std::fflush(stdout);
@@ -384,8 +384,8 @@ int runConversions(Converter& converter, const std::string& source, const std::v
         const bool done = converter.view.lastMessage.starts_with("Mission accomplished");
         if (!done)
             ++failures;
-        std::printf("| %s | %.2f | %.2f | %.3f | %.2f | %.3f | %ld | %.3f | %s |\n", c->name,
-                    after.wall - before.wall, encoder, self, share, meter.cpu, meter.reports, self - meter.cpu,
+        std::printf("| %s | %.2f | %.2f | %.3f | %.2f | %.0f | %ld | %.3f | %s |\n", c->name,
+                    after.wall - before.wall, encoder, self, share, meter.cpu * 1e6, meter.reports, self - meter.cpu,
                     !done ? "FAILED" : share < 1 ? "met" : "missed");
         if (!done)
             std::printf("  (the batch said: %s)\n", converter.view.lastMessage.c_str());
@@ -437,6 +437,8 @@ double timeFfprobe(const std::string& path, bool* ok)
 struct ProbeFile {
     std::string path;
     std::string container;
+    int width = 0;
+    int height = 0;
     double converterSeconds = 1e9;
     double ffprobeSeconds = 1e9;
     double converterCpu = 1e9;
@@ -477,6 +479,8 @@ int runProbes(Converter& converter, int count, int rounds, bool perFile)
         ProbeFile clip;
         clip.container = container;
         clip.path = converter.work.file("clip" + std::to_string(i) + "." + container);
+        clip.width = width;
+        clip.height = height;
         std::string why;
         if (!makeClip(clip.path, 1 + i % 3, width, height, rate, &why)) {
             std::fprintf(stderr, "cannot make %s: %s\n", clip.path.c_str(), why.c_str());
@@ -491,8 +495,12 @@ int runProbes(Converter& converter, int count, int rounds, bool perFile)
         for (ProbeFile& clip : clips) {
             converter.clearList();
             const Sample before = sample();
-            const bool ok = converter.probe(clip.path);
+            const bool probedOk = converter.probe(clip.path);
             const Sample after = sample();
+            // A fast probe that brought back the wrong facts is no win.
+            const int slot = converter.files.pendingSlot();
+            const bool ok = probedOk && converter.files.widths[slot] == clip.width &&
+                            converter.files.heights[slot] == clip.height && converter.files.durations[slot] > 0;
             clip.converterOk = clip.converterOk && ok;
             clip.converterSeconds = std::min(clip.converterSeconds, after.wall - before.wall);
             clip.converterCpu = std::min(clip.converterCpu, after.self - before.self);
