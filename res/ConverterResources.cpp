@@ -97,6 +97,7 @@ void RegisterConverterResources()
     RegisterResources(nullptr, resources, std::size(resources));
 
     static const DialogResource dialogs[] = {
+        {100, &res::dialog100()},
         {102, &res::dialog102()},
         {130, &res::dialog130()},
         {137, &res::dialog137()},

@@ -479,4 +479,14 @@ TEST_F(MainDialogTest, EscEndsTheModalRunAndTheSettingsAreSaved)
     EXPECT_STREQ(value, "7");
 }
 
+// The About command finds the box's template in the program's own table.
+TEST_F(MainDialogTest, TheAboutCommandShowsTheAboutBoxFromTheProgramsTemplates)
+{
+    open();
+    command(32772);
+    ASSERT_EQ(user.boxes.size(), 1u);
+    EXPECT_EQ(user.boxes[0].caption, "About Lumo Video Converter");
+    EXPECT_NE(user.boxes[0].text.find("prosecuted."), std::string::npos) << user.boxes[0].text;
+}
+
 } // namespace

@@ -1,7 +1,9 @@
-// Dialog template 100: the About box.
+// Control numbers of dialog template 100, the About box. The template itself
+// is declared with the program's other templates under res/templates/.
 #pragma once
 
-#include "platform/user/dialogs/DialogTemplate.h"
+#include "platform/base/Types.h"
+#include "res/templates/DialogTemplates.h"
 
 namespace AboutDialogIds {
 inline constexpr UINT Template = 100;
@@ -10,4 +12,9 @@ inline constexpr int HomePage = 1047;
 inline constexpr int TechnicalSupport = 1049;
 } // namespace AboutDialogIds
 
-const lumo::DialogTemplate& AboutDialogTemplate();
+// FIXME: kept for the About box tests, which register the template under
+// this name; they can name lumo::res::dialog100() directly.
+inline const lumo::DialogTemplate& AboutDialogTemplate()
+{
+    return lumo::res::dialog100();
+}

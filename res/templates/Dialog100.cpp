@@ -1,0 +1,66 @@
+// The About box: the program's icon and name line, the two links and the
+// copyright notice.
+#include "res/templates/DialogTemplates.h"
+
+#include "platform/user/dialogs/Dialogs.h"
+
+namespace lumo::res {
+
+namespace {
+
+DialogControl item(const char* className, const char* text, int id, short x, short y, short cx, short cy,
+                   DWORD style)
+{
+    DialogControl c;
+    c.className = className;
+    c.text = text;
+    c.id = id;
+    c.x = x;
+    c.y = y;
+    c.cx = cx;
+    c.cy = cy;
+    c.style = WS_CHILD | WS_VISIBLE | style;
+    return c;
+}
+
+DialogTemplate makeAboutBox()
+{
+    DialogTemplate t;
+    t.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    t.title = "About Lumo Video Converter";
+    t.fontName = "Arial";
+    t.pointSize = 9;
+    t.x = 0;
+    t.y = 0;
+    t.cx = 230;
+    t.cy = 146;
+    t.controls = {
+        item("Static", "#128", IDC_STATIC, 4, 7, 20, 20, SS_ICON),
+        item("Static", "Lumo Video Converter 1.0", 1046, 30, 12, 145, 8, SS_LEFT | SS_NOPREFIX | WS_GROUP),
+        item("Button", "OK", IDOK, 184, 9, 33, 12, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP),
+        item("Static", "", IDC_STATIC, 9, 28, 207, 1, SS_BLACKRECT | SS_SUNKEN),
+        item("Static", "Home page", 1047, 85, 34, 38, 8, SS_SIMPLE | WS_GROUP),
+        item("Static", "Technical support", 1049, 85, 55, 57, 8, SS_SIMPLE | WS_GROUP),
+        item("Static", "", IDC_STATIC, 9, 98, 207, 1, SS_BLACKRECT | SS_SUNKEN),
+        item("Static", "This program is protected by copyright law and", IDC_STATIC, 9, 103, 203, 8,
+             SS_LEFT | WS_GROUP),
+        item("Static", "international treaties. Copying or passing on", IDC_STATIC, 9, 111, 202, 8,
+             SS_LEFT | WS_GROUP),
+        item("Static", "this program, or any part of it, without the", IDC_STATIC, 9, 119, 191, 8,
+             SS_LEFT | WS_GROUP),
+        item("Static", "authors' permission is not allowed and may be", IDC_STATIC, 9, 127, 203, 8,
+             SS_LEFT | WS_GROUP),
+        item("Static", "prosecuted.", IDC_STATIC, 9, 134, 74, 8, SS_LEFT | WS_GROUP),
+    };
+    return t;
+}
+
+} // namespace
+
+const DialogTemplate& dialog100()
+{
+    static const DialogTemplate aboutBox = makeAboutBox();
+    return aboutBox;
+}
+
+} // namespace lumo::res
