@@ -16,7 +16,7 @@ using lumo::display::Headless;
 
 namespace {
 
-const DialogResource dialogs[] = {{AboutDialogIds::Template, &AboutDialogTemplate()}};
+const DialogResource dialogs[] = {{AboutDialogIds::Template, &lumo::res::dialog100()}};
 
 class AboutDialogTest : public lumo::test::LinkTest {
 protected:

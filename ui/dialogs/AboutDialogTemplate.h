@@ -11,10 +11,3 @@ inline constexpr int ProductLine = 1046;
 inline constexpr int HomePage = 1047;
 inline constexpr int TechnicalSupport = 1049;
 } // namespace AboutDialogIds
-
-// FIXME: kept for the About box tests, which register the template under
-// this name; they can name lumo::res::dialog100() directly.
-inline const lumo::DialogTemplate& AboutDialogTemplate()
-{
-    return lumo::res::dialog100();
-}
