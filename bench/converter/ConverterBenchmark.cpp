@@ -60,6 +60,14 @@ double cpuOf(int who)
     return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
 }
 
+// Nanosecond-exact, where getrusage may only move in whole ticks.
+double threadCpu()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
 double wallClock()
 {
     timespec now {};
@@ -134,9 +142,9 @@ LRESULT CALLBACK reportWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     if (meter.depth > 0)
         return meter.handler->onEncoderMessage(wParam, lParam);
     ++meter.depth;
-    const double before = cpuOf(RUSAGE_THREAD);
+    const double before = threadCpu();
     const LRESULT reply = meter.handler->onEncoderMessage(wParam, lParam);
-    meter.cpu += cpuOf(RUSAGE_THREAD) - before;
+    meter.cpu += threadCpu() - before;
     --meter.depth;
     return reply;
 }
