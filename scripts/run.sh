@@ -10,4 +10,7 @@ if [ -z "${DISPLAY:-}" ] && [ "${LUMO_DISPLAY:-}" != "headless" ]; then
   echo "  Xvfb :5 & DISPLAY=:5 build/bin/lumo-converter"
   exit 2
 fi
-exec build/bin/lumo-converter "$@"
+# Started in its own folder, as from a desktop shortcut: the registration
+# tool finds the media control there.
+cd build/bin
+exec ./lumo-converter "$@"
