@@ -8,15 +8,17 @@
 //    the time spent in the report handler, so the share can be split.
 // 2. Probing 50 small clips of varied containers the converter's way against
 //    ffprobe on the same files, time per file as a ratio.
+// Between the two, the wait loop's idle cost is taken apart and the loop is
+// run with longer time-outs, to show where the converter's share comes from.
 //
-//   converter_benchmark [--seconds S] [--rounds N] [--formats avi,dvd,wmv] [--per-file]
+//   converter_benchmark [--seconds S] [--rounds N] [--files N] [--formats avi,dvd,wmv,...]
+//                       [--per-file] [--no-convert] [--no-probe]
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <spawn.h>
