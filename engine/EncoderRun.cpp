@@ -6,6 +6,7 @@
 #include "engine/ProgramDirectory.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/shell/Shell.h"
+#include "platform/user/User.h"
 
 int runEncoder(const ConversionSettings& settings, const OutputGeometry& geometry,
                double sourceFrameRate, const EncoderJob& job, HWND window, DWORD* exitCode)
@@ -31,10 +32,26 @@ int startEncoderAndWait(const std::string& parameters, DWORD* exitCode)
     if (!ShellExecuteExA(&info) || !info.hProcess)
         return -1;
 
-    DWORD state = WaitForSingleObject(info.hProcess, 1);
-    while (state == WAIT_TIMEOUT) {
+    // The wait wakes when the encoder ends or a message arrives, and takes
+    // one message each time, so the windows stay alive without the thread
+    // waking a thousand times a second. A quit message that the pump leaves
+    // in the queue falls back to waiting a millisecond at a time.
+    const HANDLE process = info.hProcess;
+    DWORD state = WAIT_TIMEOUT;
+    for (;;) {
+        const DWORD woken = MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT);
+        if (woken != WAIT_OBJECT_0 + 1) {
+            state = woken;
+            break;
+        }
+        MSG next {};
+        if (PeekMessageA(&next, nullptr, 0, 0, PM_NOREMOVE) && next.message == WM_QUIT) {
+            state = WaitForSingleObject(process, 1);
+            if (state != WAIT_TIMEOUT)
+                break;
+            continue;
+        }
         pumpOneMessage();
-        state = WaitForSingleObject(info.hProcess, 1);
     }
     DWORD status = 0;
     const bool ended = state == WAIT_OBJECT_0 && GetExitCodeProcess(info.hProcess, &status);

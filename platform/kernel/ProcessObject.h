@@ -24,6 +24,8 @@ public:
     ~ProcessObject() override;
 
     pid_t pid() const { return pid_; }
+    // Readable once the process has ended; -1 where the kernel has no pidfd.
+    int waitFd() const { return pidfd_; }
     // WAIT_OBJECT_0 once the process has ended, WAIT_TIMEOUT before.
     DWORD wait(DWORD milliseconds);
     // STILL_ACTIVE while it runs; a process ended by a signal gives 128 + signal.

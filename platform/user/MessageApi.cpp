@@ -1,12 +1,16 @@
 // Sending, posting and taking messages; timers.
+#include "platform/kernel/HandleTable.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/kernel/ProcessObject.h"
 #include "platform/user/MessageChannel.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/User.h"
 #include "platform/user/Window.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 using lumo::MessageChannel;
 using lumo::MessageQueue;
@@ -213,6 +217,46 @@ DWORD MsgWaitForInput(DWORD milliseconds)
             wait = milliseconds - spent;
         }
         queue->waitForWork(wait);
+    }
+}
+
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, DWORD)
+{
+    if (waitAll || (count > 0 && !handles)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return WAIT_FAILED;
+    }
+    std::vector<std::shared_ptr<lumo::ProcessObject>> processes;
+    std::vector<int> fds;
+    for (DWORD i = 0; i < count; ++i) {
+        auto process = lumo::HandleTable::instance().get<lumo::ProcessObject>(handles[i]);
+        if (!process) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return WAIT_FAILED;
+        }
+        if (process->waitFd() >= 0)
+            fds.push_back(process->waitFd());
+        processes.push_back(std::move(process));
+    }
+    // Without a pidfd the process is looked at every few milliseconds.
+    const DWORD slice = fds.size() == processes.size() ? INFINITE : 5;
+    auto queue = MessageQueue::current();
+    const DWORD start = GetTickCount();
+    for (;;) {
+        for (DWORD i = 0; i < count; ++i)
+            if (processes[i]->wait(0) == WAIT_OBJECT_0)
+                return WAIT_OBJECT_0 + i;
+        queue->processSentMessages();
+        if (queue->hasWork(nullptr, 0, 0))
+            return WAIT_OBJECT_0 + count;
+        DWORD wait = slice;
+        if (milliseconds != INFINITE) {
+            const DWORD spent = GetTickCount() - start;
+            if (spent >= milliseconds)
+                return WAIT_TIMEOUT;
+            wait = std::min(slice, milliseconds - spent);
+        }
+        queue->waitForWork(wait, fds);
     }
 }
 

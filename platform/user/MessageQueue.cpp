@@ -279,7 +279,7 @@ bool MessageQueue::hasWork(HWND filter, UINT filterMin, UINT filterMax)
     return take(msg, filter, filterMin, filterMax, false);
 }
 
-void MessageQueue::waitForWork(DWORD milliseconds)
+bool MessageQueue::waitForWork(DWORD milliseconds, const std::vector<int>& extra)
 {
     long timeout = milliseconds == INFINITE ? -1 : static_cast<long>(milliseconds);
     const DWORD now = GetTickCount();
@@ -296,18 +296,25 @@ void MessageQueue::waitForWork(DWORD milliseconds)
     std::vector<pollfd> fds {{wakeFd_, POLLIN, 0}};
     for (const auto& source : sources_)
         fds.push_back({source.fd, POLLIN, 0});
+    const std::size_t firstExtra = fds.size();
+    for (int fd : extra)
+        fds.push_back({fd, POLLIN, 0});
     int ready = ::poll(fds.data(), fds.size(), static_cast<int>(timeout));
     if (ready <= 0)
-        return;
+        return false;
     if (fds[0].revents) {
         std::uint64_t count = 0;
         [[maybe_unused]] const ssize_t n = ::read(wakeFd_, &count, sizeof count);
     }
     // Copy: a handler may add or remove sources.
     const auto sources = sources_;
-    for (std::size_t i = 1; i < fds.size(); ++i)
+    for (std::size_t i = 1; i < firstExtra; ++i)
         if (fds[i].revents)
             sources[i - 1].onReadable();
+    for (std::size_t i = firstExtra; i < fds.size(); ++i)
+        if (fds[i].revents)
+            return true;
+    return false;
 }
 
 bool MessageQueue::waitForWake(int fd, DWORD milliseconds)

@@ -53,8 +53,9 @@ public:
     bool processSentMessages();
     bool take(MSG& msg, HWND filter, UINT filterMin, UINT filterMax, bool remove);
     bool hasWork(HWND filter, UINT filterMin, UINT filterMax);
-    // Sleeps until something may have arrived, a timer falls due or the time passes.
-    void waitForWork(DWORD milliseconds);
+    // Sleeps until something may have arrived, a timer falls due, one of the
+    // extra descriptors is readable (true) or the time passes.
+    bool waitForWork(DWORD milliseconds, const std::vector<int>& extra = {});
     // Sleeps until the queue is woken (or fd, when not -1, is readable) or
     // the time passes, without looking at what waits; true when fd is readable.
     bool waitForWake(int fd, DWORD milliseconds);

@@ -172,6 +172,23 @@ BOOL InSendMessage();
 // Waits until a message arrives or the time passes; WAIT_OBJECT_0 when a
 // message is there, WAIT_TIMEOUT otherwise.
 DWORD MsgWaitForInput(DWORD milliseconds);
+// Waits until one of the process handles ends (WAIT_OBJECT_0 + its index),
+// input waits for the thread (WAIT_OBJECT_0 + count) or the time passes
+// (WAIT_TIMEOUT). Messages sent by other threads and processes are handled
+// inside the wait. Only waiting for any one object is supported.
+#define QS_KEY 0x0001
+#define QS_MOUSEMOVE 0x0002
+#define QS_MOUSEBUTTON 0x0004
+#define QS_POSTMESSAGE 0x0008
+#define QS_TIMER 0x0010
+#define QS_PAINT 0x0020
+#define QS_SENDMESSAGE 0x0040
+#define QS_HOTKEY 0x0080
+#define QS_ALLPOSTMESSAGE 0x0100
+#define QS_RAWINPUT 0x0400
+#define QS_ALLINPUT 0x04FF
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,
+                                DWORD wakeMask);
 
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND window, UINT_PTR id);

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/shell/Shell.h"
+#include "platform/user/User.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -102,4 +103,25 @@ TEST(Process, WinExecFindsProgramsNamedTheOriginalWay)
     for (int i = 0; i < 500 && readFile(out).empty(); ++i)
         Sleep(10);
     EXPECT_EQ(readFile(out).substr(0, 3), "/s\n");
+}
+
+TEST(Process, AMessageWaitWakesForTheProcessOrForInputAndNothingElse)
+{
+    HANDLE process = start(LUMO_TEST_PEER, "sleep 300");
+    ASSERT_NE(process, nullptr);
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &process, FALSE, 20, QS_ALLINPUT), WAIT_TIMEOUT);
+    // A posted message wakes the wait at once.
+    PostThreadMessageA(GetCurrentThreadId(), WM_USER + 5, 0, 0);
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT), WAIT_OBJECT_0 + 1);
+    MSG msg {};
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 5));
+    // With nothing else waiting, the end of the process wakes it.
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT), WAIT_OBJECT_0);
+    DWORD code = 0;
+    ASSERT_TRUE(GetExitCodeProcess(process, &code));
+    EXPECT_EQ(code, 3u);
+    CloseHandle(process);
+    HANDLE bogus = reinterpret_cast<HANDLE>(0x1234);
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &bogus, FALSE, 0, QS_ALLINPUT), WAIT_FAILED);
 }
