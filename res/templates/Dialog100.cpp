@@ -1,27 +1,13 @@
 // The About box: the program's icon and name line, the two links and the
 // copyright notice.
 #include "res/templates/DialogTemplates.h"
+#include "res/templates/TemplateItems.h"
 
 #include "platform/user/dialogs/Dialogs.h"
 
 namespace lumo::res {
 
 namespace {
-
-DialogControl item(const char* className, const char* text, int id, short x, short y, short cx, short cy,
-                   DWORD style)
-{
-    DialogControl c;
-    c.className = className;
-    c.text = text;
-    c.id = id;
-    c.x = x;
-    c.y = y;
-    c.cx = cx;
-    c.cy = cy;
-    c.style = WS_CHILD | WS_VISIBLE | style;
-    return c;
-}
 
 DialogTemplate makeAboutBox()
 {

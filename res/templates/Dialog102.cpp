@@ -1,6 +1,7 @@
 // The main window: tool buttons, the file list with its side buttons, the
 // output folder, and the format, TV mode and aspect choices.
 #include "res/templates/DialogTemplates.h"
+#include "res/templates/TemplateItems.h"
 
 #include "platform/controls/Controls.h"
 #include "platform/user/dialogs/Dialogs.h"
@@ -8,22 +9,6 @@
 namespace lumo::res {
 
 namespace {
-
-DialogControl item(const char* className, const char* text, int id, short x, short y, short cx, short cy,
-                   DWORD style, std::vector<std::string> items = {})
-{
-    DialogControl c;
-    c.className = className;
-    c.text = text;
-    c.id = id;
-    c.x = x;
-    c.y = y;
-    c.cx = cx;
-    c.cy = cy;
-    c.style = WS_CHILD | WS_VISIBLE | style;
-    c.items = std::move(items);
-    return c;
-}
 
 DialogTemplate makeMainWindow()
 {

@@ -1,6 +1,7 @@
 // The progress window: one status line, the bar and Cancel. Created hidden;
 // the batch shows it.
 #include "res/templates/DialogTemplates.h"
+#include "res/templates/TemplateItems.h"
 
 #include "platform/controls/Controls.h"
 #include "platform/user/dialogs/Dialogs.h"
@@ -8,21 +9,6 @@
 namespace lumo::res {
 
 namespace {
-
-DialogControl item(const char* className, const char* text, int id, short x, short y, short cx, short cy,
-                   DWORD style)
-{
-    DialogControl c;
-    c.className = className;
-    c.text = text;
-    c.id = id;
-    c.x = x;
-    c.y = y;
-    c.cx = cx;
-    c.cy = cy;
-    c.style = WS_CHILD | WS_VISIBLE | style;
-    return c;
-}
 
 DialogTemplate makeProgressWindow()
 {

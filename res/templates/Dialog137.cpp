@@ -1,6 +1,7 @@
 // Tip of the Day: the dialog paints the white panel and the tip itself over
 // the picture frame and into the hidden text's rectangle.
 #include "res/templates/DialogTemplates.h"
+#include "res/templates/TemplateItems.h"
 
 #include "platform/controls/Controls.h"
 #include "platform/user/dialogs/Dialogs.h"
@@ -8,21 +9,6 @@
 namespace lumo::res {
 
 namespace {
-
-DialogControl tipItem(const char* className, const char* text, int id, short x, short y, short cx, short cy,
-                      DWORD style)
-{
-    DialogControl c;
-    c.className = className;
-    c.text = text;
-    c.id = id;
-    c.x = x;
-    c.y = y;
-    c.cx = cx;
-    c.cy = cy;
-    c.style = WS_CHILD | style;
-    return c;
-}
 
 DialogTemplate makeTipOfTheDay()
 {
@@ -34,13 +20,13 @@ DialogTemplate makeTipOfTheDay()
     t.cx = 231;
     t.cy = 143;
     t.controls = {
-        tipItem("Static", "", IDC_STATIC, 12, 11, 207, 25, SS_BLACKFRAME),
-        tipItem("Static", "Some String", 1042, 22, 57, 189, 52, SS_LEFT),
-        tipItem("Button", "&Show Tips on StartUp", 1043, 13, 121, 85, 10,
+        childItem("Static", "", IDC_STATIC, 12, 11, 207, 25, SS_BLACKFRAME),
+        childItem("Static", "Some String", 1042, 22, 57, 189, 52, SS_LEFT),
+        childItem("Button", "&Show Tips on StartUp", 1043, 13, 121, 85, 10,
                 WS_VISIBLE | BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP),
-        tipItem("Button", "&Next Tip", 1044, 109, 118, 50, 14, WS_VISIBLE | BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP),
-        tipItem("Button", "&Close", IDOK, 168, 118, 50, 14, WS_VISIBLE | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP),
-        tipItem("Static", "", 1045, 20, 17, 190, 111, WS_VISIBLE | SS_BITMAP),
+        childItem("Button", "&Next Tip", 1044, 109, 118, 50, 14, WS_VISIBLE | BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP),
+        childItem("Button", "&Close", IDOK, 168, 118, 50, 14, WS_VISIBLE | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP),
+        childItem("Static", "", 1045, 20, 17, 190, 111, WS_VISIBLE | SS_BITMAP),
     };
     return t;
 }

@@ -1,6 +1,7 @@
 // The Output Settings dialog. Every list but the format list is filled by
 // the dialog itself, because its items depend on the chosen format.
 #include "res/templates/DialogTemplates.h"
+#include "res/templates/TemplateItems.h"
 
 #include "platform/controls/Controls.h"
 #include "platform/user/User.h"
@@ -9,22 +10,6 @@
 namespace lumo::res {
 
 namespace {
-
-DialogControl item(const char* className, const char* text, int id, short x, short y, short cx, short cy,
-                   DWORD style, std::vector<std::string> items = {})
-{
-    DialogControl c;
-    c.className = className;
-    c.text = text;
-    c.id = id;
-    c.x = x;
-    c.y = y;
-    c.cx = cx;
-    c.cy = cy;
-    c.style = WS_CHILD | WS_VISIBLE | style;
-    c.items = std::move(items);
-    return c;
-}
 
 DialogControl label(const char* text, short x, short y, short cx, short cy)
 {

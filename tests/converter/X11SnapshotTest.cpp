@@ -1,6 +1,7 @@
 // The main window on a real X server (Xvfb): it appears with our own frame
 // and an empty white file list, and its pixels as the server holds them are
 // kept as a PNG and compared with the one recorded in golden/.
+#include "tests/display/XvfbServer.h"
 #include "framework/CWinApp.h"
 #include "platform/display/Desktop.h"
 #include "platform/gdi/PngCodec.h"
@@ -30,57 +31,6 @@
 namespace {
 
 CWinApp testApp;
-
-// An Xvfb of our own on the first free display number, ready once it takes
-// a connection; -noreset keeps it up when our last client leaves.
-class Xvfb {
-public:
-    Xvfb()
-    {
-        for (int n = 90; n < 190; ++n) {
-            if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") ||
-                std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)))
-                continue;
-            display_ = ":" + std::to_string(n);
-            pid_ = fork();
-            if (pid_ == 0) {
-                execlp("Xvfb", "Xvfb", display_.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                       "-noreset", static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            for (int tries = 0; tries < 100; ++tries) {
-                if (Display* d = XOpenDisplay(display_.c_str())) {
-                    XCloseDisplay(d);
-                    return;
-                }
-                int status = 0;
-                if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                    pid_ = -1;
-                    break; // taken meanwhile: try the next number
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            stop();
-        }
-        display_.clear();
-    }
-    ~Xvfb() { stop(); }
-    Xvfb(const Xvfb&) = delete;
-    Xvfb& operator=(const Xvfb&) = delete;
-    const std::string& display() const { return display_; }
-
-private:
-    void stop()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        pid_ = -1;
-    }
-    std::string display_;
-    pid_t pid_ = -1;
-};
 
 void pump(int milliseconds)
 {
@@ -134,9 +84,9 @@ int differingPixels(const lumo::gdi::Surface& a, const lumo::gdi::Surface& b)
 
 TEST(ConverterX11, MainWindowShowsOnAnXServerAsRecorded)
 {
-    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
+    if (!lumo::test::XvfbServer::installed())
         GTEST_SKIP() << "Xvfb is not installed";
-    Xvfb server;
+    lumo::test::XvfbServer server("1024x768x24");
     ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
     setenv("DISPLAY", server.display().c_str(), 1);
     unsetenv("LUMO_DISPLAY");

@@ -3,6 +3,7 @@
 #include "platform/display/Desktop.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/User.h"
+#include "XvfbServer.h"
 
 // gtest first: Xlib's macros (None, Bool, ...) would break it.
 #include <gtest/gtest.h>
@@ -20,56 +21,6 @@
 #include <unistd.h>
 
 namespace {
-
-class Xvfb {
-public:
-    Xvfb()
-    {
-        for (int n = 90; n < 190; ++n) {
-            if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") ||
-                std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)))
-                continue;
-            display_ = ":" + std::to_string(n);
-            pid_ = fork();
-            if (pid_ == 0) {
-                execlp("Xvfb", "Xvfb", display_.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset",
-                       static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            // Ready once it accepts a connection.
-            for (int tries = 0; tries < 100; ++tries) {
-                if (Display* d = XOpenDisplay(display_.c_str())) {
-                    XCloseDisplay(d);
-                    return;
-                }
-                int status = 0;
-                if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                    pid_ = -1;
-                    break; // taken meanwhile: try the next number
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-        }
-        display_.clear();
-    }
-    ~Xvfb()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& display() const { return display_; }
-
-private:
-    std::string display_;
-    pid_t pid_ = -1;
-};
-
-bool xvfbInstalled()
-{
-    return std::system("command -v Xvfb >/dev/null 2>&1") == 0;
-}
 
 int g_clicks = 0;
 std::string g_typed;
@@ -122,9 +73,9 @@ COLORREF rootPixel(Display* display, int x, int y)
 
 TEST(DisplayX11, FramedWindowShowsAndTakesAClick)
 {
-    if (!xvfbInstalled())
+    if (!lumo::test::XvfbServer::installed())
         GTEST_SKIP() << "Xvfb is not installed";
-    Xvfb server;
+    lumo::test::XvfbServer server("800x600x24");
     ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
     setenv("DISPLAY", server.display().c_str(), 1);
     unsetenv("LUMO_DISPLAY");
