@@ -178,16 +178,7 @@ struct AudioPipeline::Impl {
 
     void drainEncoder(bool flushing)
     {
-        if (flushing)
-            check(avcodec_send_frame(encoder.get(), nullptr), "audio encoding failed");
-        for (;;) {
-            const int result = avcodec_receive_packet(encoder.get(), packet.get());
-            if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
-                return;
-            check(result, "audio encoding failed");
-            output->write(packet.get(), streamIndex, Ratio{encoder->time_base.num, encoder->time_base.den});
-            av_packet_unref(packet.get());
-        }
+        output->drain(encoder.get(), packet.get(), streamIndex, flushing, "audio encoding failed");
     }
 
     void pull()

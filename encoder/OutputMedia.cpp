@@ -178,6 +178,20 @@ void OutputMedia::open()
     m.headerWritten = true;
 }
 
+void OutputMedia::drain(AVCodecContext* encoder, AVPacket* packet, int streamIndex, bool flushing, const char* what)
+{
+    if (flushing)
+        check(avcodec_send_frame(encoder, nullptr), what);
+    for (;;) {
+        const int result = avcodec_receive_packet(encoder, packet);
+        if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
+            return;
+        check(result, what);
+        write(packet, streamIndex, Ratio{encoder->time_base.num, encoder->time_base.den});
+        av_packet_unref(packet);
+    }
+}
+
 void OutputMedia::write(AVPacket* packet, int streamIndex, Ratio encoderTimeBase)
 {
     std::lock_guard<std::mutex> lock(impl_->writing);

@@ -32,6 +32,9 @@ public:
 
     // Work: writes one encoded packet (timestamps in the encoder's time base).
     void write(AVPacket* packet, int streamIndex, Ratio encoderTimeBase);
+    // Writes every packet the encoder has ready; with `flushing`, first
+    // tells it that no more frames come. `what` names the stage in errors.
+    void drain(AVCodecContext* encoder, AVPacket* packet, int streamIndex, bool flushing, const char* what);
 
     // End of stream: trailer, flush to disk, rename into place.
     void finish();

@@ -316,16 +316,7 @@ struct VideoPipeline::Impl {
 
     void drainEncoder(bool flushing)
     {
-        if (flushing)
-            check(avcodec_send_frame(encoder.get(), nullptr), "video encoding failed");
-        for (;;) {
-            const int result = avcodec_receive_packet(encoder.get(), packet.get());
-            if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
-                return;
-            check(result, "video encoding failed");
-            output->write(packet.get(), streamIndex, Ratio{encoder->time_base.num, encoder->time_base.den});
-            av_packet_unref(packet.get());
-        }
+        output->drain(encoder.get(), packet.get(), streamIndex, flushing, "video encoding failed");
     }
 
     void pull()
