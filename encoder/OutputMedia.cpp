@@ -122,6 +122,10 @@ bool OutputMedia::wantsGlobalHeader() const
 
 int OutputMedia::addStream(const AVCodecContext* encoder, std::uint32_t codecTag)
 {
+    const AVOutputFormat* container = impl_->format->oformat;
+    if (avformat_query_codec(container, encoder->codec_id, FF_COMPLIANCE_NORMAL) == 0)
+        throw EncoderError(std::string("the ") + container->name + " format cannot hold " +
+                           avcodec_get_name(encoder->codec_id));
     AVStream* stream = avformat_new_stream(impl_->format.get(), nullptr);
     if (!stream)
         throw EncoderError("out of memory (output stream)");
@@ -146,6 +150,11 @@ void OutputMedia::open()
     check(avio_open2(&context->pb, m.tempPath.c_str(), AVIO_FLAG_WRITE, &context->interrupt_callback, nullptr),
           "cannot create " + m.tempPath);
     m.fileCreated = true;
+    // The MP4 muxer reopens the file by this name to move its index to the front.
+    av_freep(&context->url);
+    context->url = av_strdup(m.tempPath.c_str());
+    if (!context->url)
+        throw EncoderError("out of memory (output)");
     // AVI places audio by its byte position, not its timestamps: the
     // negative start of an audio codec's priming must not shift the video
     // by a frame there.
@@ -156,6 +165,9 @@ void OutputMedia::open()
         av_dict_set_int(&muxerOptions, "muxrate", m.options.muxRate, 0);
     else if (m.options.muxer == "dvd")
         av_dict_set_int(&muxerOptions, "muxrate", 10080000, 0);
+    // The index at the front, so the file plays while it downloads.
+    if (m.options.muxer == "mp4")
+        av_dict_set(&muxerOptions, "movflags", "+faststart", 0);
     if (m.options.muxer == "vcd" || m.options.muxer == "svcd")
         context->packet_size = 2324;  // one CD-ROM XA Mode 2 Form 2 sector
     else if (m.options.muxer == "dvd")
