@@ -257,7 +257,8 @@ ProbeInfo probe(const std::string& path)
     const RunResult result =
         run({"ffprobe", "-v", "error", "-show_entries",
              "stream=index,codec_type,codec_name,codec_tag_string,width,height,r_frame_rate,avg_frame_rate,"
-             "sample_rate,channels,duration,sample_aspect_ratio,display_aspect_ratio,bit_rate:format=format_name,"
+             "sample_rate,channels,duration,sample_aspect_ratio,display_aspect_ratio,bit_rate,profile,pix_fmt,level,"
+             "color_primaries,color_transfer,color_space,nb_frames:format=format_name,"
              "duration,size",
              "-of", "compact", path},
             60);
