@@ -310,7 +310,8 @@ struct VideoPipeline::Impl {
         if (carriesColour) {
             c->color_primaries = static_cast<AVColorPrimaries>(s.colorPrimaries);
             c->color_trc = static_cast<AVColorTransferCharacteristic>(s.colorTransfer);
-            c->colorspace = static_cast<AVColorSpace>(s.colorSpace);
+            // An RGB source leaves the scaler in BT.601 YUV.
+            c->colorspace = s.colorSpace == AVCOL_SPC_RGB ? AVCOL_SPC_SMPTE170M : static_cast<AVColorSpace>(s.colorSpace);
             c->color_range = s.colorRange == AVCOL_RANGE_JPEG ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
             // The format filter turns full-range pictures into studio range
             // for the 4:2:0 formats without "j".
@@ -381,6 +382,9 @@ struct VideoPipeline::Impl {
             configureClassic(c, codec);
         if (output->wantsGlobalHeader())
             c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if (codec->id == AV_CODEC_ID_AV1 && (c->width < 64 || c->height < 64))
+            throw EncoderError("AV1 needs a picture of at least 64x64; the output would be " +
+                               std::to_string(c->width) + "x" + std::to_string(c->height));
         const int opened = avcodec_open2(c, codec, &settings);
         const DictionaryPtr leftOver(settings);
         check(opened, std::string("cannot open the ") + codec->name + " encoder");

@@ -220,6 +220,26 @@ TEST_F(EncoderPhoneSources, SilentSourceGetsASilentTrack)
     }
 }
 
+// A tiny RGB picture: VP9 takes it as BT.601 YUV; AV1 cannot go below
+// 64x64 and says so, leaving no file.
+TEST_F(EncoderPhoneSources, TinyRgbSource)
+{
+    ASSERT_TRUE(made);
+    const std::string input = folder->file("tiny.mkv");
+    ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "testsrc=size=32x32:rate=25:d=1", "-c:v", "ffv1", input}));
+    const RunResult vp9 = convert(input, folder->file("tiny.webm"), formatCase("Webm_Vp9_Opus").clauses);
+    ASSERT_EQ(vp9.exitCode, 0) << vp9.err;
+    const auto video = probe(folder->file("tiny.webm")).stream("video");
+    EXPECT_EQ(number(video, "width"), 32);
+    EXPECT_EQ(video.at("color_space"), "smpte170m");
+    const RunResult av1 = convert(input, folder->file("tiny_av1.mkv"), "-oac opus -ovc svtav1 -of lavf -lavfopts format=mkv");
+    EXPECT_EQ(av1.exitCode, 1);
+    EXPECT_NE(av1.err.find("AV1 needs a picture of at least 64x64; the output would be 32x32"), std::string::npos)
+        << av1.err;
+    for (const std::string& entry : folder->entries())
+        EXPECT_EQ(entry.find("tiny_av1"), std::string::npos) << entry;
+}
+
 // A container that cannot hold the codec is refused before anything is
 // written.
 TEST_F(EncoderPhoneSources, ContainerRefusesAForeignCodec)
