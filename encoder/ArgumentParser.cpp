@@ -847,8 +847,9 @@ Options (each takes one value; sub-options are separated by ':'):
       br=<kbit/s>, q=<0-9>, cbr, abr, aq=<0-9> (accepted).
       mode=<0-3> 0 stereo, 1 joint stereo, 2 dual channel, 3 mono. An explicit
                  channels=N in -af wins over mode=3 (stereo stays stereo).
-  -x264opts <k=v:...>  H.264, 8-bit 4:2:0, High profile, the level from the
-                     size and rate:
+  -x264opts <k=v:...>  H.264, 8-bit 4:2:0, High profile (ultrafast writes
+                     Constrained Baseline, which High decoders play), the
+                     level from the size and rate:
       crf=<0-51>         constant quality, lower is better (default 22).
       preset=<name>      ultrafast, superfast, veryfast, faster, fast,
                          medium, slow, slower, veryslow, placebo (default fast).

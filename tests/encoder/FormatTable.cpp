@@ -109,7 +109,8 @@ const std::vector<FormatCase>& formatCases()
         {"Mp4_H264_Aac", "mp4",
          "-oac aac -ovc x264 -aacopts br=160 -x264opts crf=22:preset=fast -of lavf -lavfopts format=mp4 -sws 2 "
          "-af volume=+0db:0:channels=2 -ofps 25.000000",
-         "mov,mp4,m4a,3gp,3g2,mj2", "h264", "avc1", "aac", 160, 120, 25, 2, 44100, "4:3", 0, "High", "yuv420p", true},
+         // Level 1.1: 80 macroblocks a picture, 2000 a second.
+         "mov,mp4,m4a,3gp,3g2,mj2", "h264", "avc1", "aac", 160, 120, 25, 2, 44100, "4:3", 0, "High", "yuv420p", true, 11},
         {"Mp4_H265_Aac", "mp4",
          "-oac aac -ovc x265 -aacopts br=128 -x265opts crf=24:preset=ultrafast -of lavf -lavfopts format=mp4 -sws 2 "
          "-af volume=+0db:0:channels=2 -ofps 30000/1001 -vf scale=320:240,harddup",
@@ -210,6 +211,9 @@ void expectOutputMatches(const FormatCase& c, const std::string& output, const S
     }
     if (*c.pixelFormat) {
         EXPECT_EQ(video.at("pix_fmt"), c.pixelFormat);
+    }
+    if (c.level) {
+        EXPECT_EQ(number(video, "level"), c.level);
     }
     if (c.indexFirst) {
         const std::vector<std::string> boxes = mp4Boxes(output);

@@ -26,6 +26,7 @@ struct FormatCase {
     const char* profile = "";  // "" when not checked
     const char* pixelFormat = "";
     bool indexFirst = false;   // MP4: the index (moov) before the media data
+    int level = 0;             // ffprobe's level, 0 when not checked
 };
 
 // Every case; the first ten are one per output format of the converter.
