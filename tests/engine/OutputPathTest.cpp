@@ -25,10 +25,11 @@ std::string outputFor(const std::string& input, const std::string& folder, int f
 
 TEST(OutputPathTest, ExtensionOfEachFormat)
 {
-    const char* expected[] = {"avi", "mpeg", "mpeg", "avi", "avi", "mpeg", "mpeg", "vob", "wmv", "asf"};
+    const char* expected[] = {"avi", "mpeg", "mpeg", "avi", "avi",  "mpeg", "mpeg",
+                              "vob", "wmv",  "asf",  "mp4", "mp4", "webm", "mkv"};
     for (int format = 0; format < 10; ++format)
         EXPECT_STREQ(outputExtension(format), expected[format]) << format;
-    EXPECT_STREQ(outputExtension(10), "avi");
+    EXPECT_STREQ(outputExtension(14), "avi");
     EXPECT_STREQ(outputExtension(-1), "avi");
 }
 
