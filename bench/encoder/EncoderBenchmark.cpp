@@ -109,13 +109,15 @@ const BenchCase cases[] = {
 };
 
 // Average luma PSNR of an output against the source (the output scaled back
-// to the source's size).
-double psnr(const std::string& output, const std::string& source, const std::string& size)
+// to the source's size). Pictures pair by their number, not their time:
+// Matroska's millisecond clock would pair a picture with its neighbour.
+double psnr(const std::string& output, const std::string& source, const std::string& size, const char* rate)
 {
+    const std::string renumber = std::string("setpts=N/(") + rate + "*TB)";
     const RunResult result = run({"ffmpeg", "-nostdin", "-hide_banner", "-i", output, "-i", source, "-lavfi",
-                                  "[0:v]setpts=PTS-STARTPTS,scale=" + size +
+                                  "[0:v]" + renumber + ",scale=" + size +
                                       ":flags=bicubic,setsar=1,format=yuv420p[a];"
-                                  "[1:v]setpts=PTS-STARTPTS,setsar=1,format=yuv420p[b];[a][b]psnr",
+                                  "[1:v]" + renumber + ",setsar=1,format=yuv420p[b];[a][b]psnr",
                                   "-f", "null", "-"},
                                  600);
     const std::size_t at = result.err.find("PSNR y:");
@@ -209,7 +211,7 @@ int main(int argc, char** argv)
         std::printf("| %s | %.2f | %.2f | %.3f | %.2f / %.2f | %lld | %lld | %.2f | %.2f |\n", c.name, best[0], best[1], ratio,
                     cpu[0], cpu[1],
                     static_cast<long long>(fileSize(ours) / 1024), static_cast<long long>(fileSize(theirs) / 1024),
-                    psnr(ours, source, size), psnr(theirs, source, size));
+                    psnr(ours, source, size, rates[c.today ? 1 : 0]), psnr(theirs, source, size, rates[c.today ? 1 : 0]));
         std::fflush(stdout);
         if (keep) {
             std::rename(ours.c_str(), (std::string("lumoenc-") + c.extension).c_str());

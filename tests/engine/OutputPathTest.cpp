@@ -27,7 +27,7 @@ TEST(OutputPathTest, ExtensionOfEachFormat)
 {
     const char* expected[] = {"avi", "mpeg", "mpeg", "avi", "avi",  "mpeg", "mpeg",
                               "vob", "wmv",  "asf",  "mp4", "mp4", "webm", "mkv"};
-    for (int format = 0; format < 10; ++format)
+    for (int format = 0; format < 14; ++format)
         EXPECT_STREQ(outputExtension(format), expected[format]) << format;
     EXPECT_STREQ(outputExtension(14), "avi");
     EXPECT_STREQ(outputExtension(-1), "avi");
