@@ -1,7 +1,7 @@
 #include "ui/main/MainDialog.h"
 
 #include "engine/BatchConversion.h"
-#include "engine/EncoderProtocol.h"
+#include "common/EncoderProtocol.h"
 #include "engine/EncoderRun.h"
 #include "engine/OutputFormat.h"
 #include "engine/OutputPath.h"
