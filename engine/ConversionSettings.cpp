@@ -1,5 +1,8 @@
 #include "engine/ConversionSettings.h"
 
+#include "engine/SettingsLocation.h"
+#include "platform/kernel/Kernel.h"
+
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -98,11 +101,11 @@ void readKey(const NumericKey& key, ConversionSettings& settings, const char* fi
     settings.*key.field = value;
 }
 
-void writeKey(const NumericKey& key, const ConversionSettings& settings, const char* file)
+bool writeKey(const NumericKey& key, const ConversionSettings& settings, const char* file)
 {
     char text[16];
     std::snprintf(text, sizeof text, "%d", settings.*key.field);
-    WritePrivateProfileStringA(Section, key.name, text, file);
+    return WritePrivateProfileStringA(Section, key.name, text, file) != FALSE;
 }
 
 } // namespace
@@ -137,7 +140,7 @@ void ConversionSettings::load(const char* programDir, char* outputFolder)
     GetPrivateProfileStringA("General", "Version", "1.00", version_, sizeof version_,
                              versionFile.c_str());
 
-    const std::string file = profilePath(programDir, "option.ini");
+    const std::string file = SettingsLocation(programDir ? programDir : "").readPath();
     readKey(LetterboxKey, *this, file.c_str());
     char folderDefault[TextSize];
     defaultOutputFolder(folderDefault);
@@ -147,11 +150,23 @@ void ConversionSettings::load(const char* programDir, char* outputFolder)
         readKey(key, *this, file.c_str());
 }
 
-void ConversionSettings::save(const char* programDir, const char* outputFolder) const
+bool ConversionSettings::save(const char* programDir, const char* outputFolder,
+                              std::string* failure) const
 {
-    const std::string file = profilePath(programDir, "option.ini");
-    writeKey(LetterboxKey, *this, file.c_str());
-    WritePrivateProfileStringA(Section, FolderKey, outputFolder, file.c_str());
-    for (const NumericKey& key : Keys)
-        writeKey(key, *this, file.c_str());
+    const SettingsLocation location(programDir ? programDir : "");
+    const std::string& file = location.writePath();
+    std::string reason;
+    bool written = location.prepareForWriting(reason);
+    if (written) {
+        // One failed key is enough to know; the rest are still tried.
+        written = writeKey(LetterboxKey, *this, file.c_str());
+        written = WritePrivateProfileStringA(Section, FolderKey, outputFolder, file.c_str()) && written;
+        for (const NumericKey& key : Keys)
+            written = writeKey(key, *this, file.c_str()) && written;
+        if (!written)
+            reason = GetLastError() == ERROR_ACCESS_DENIED ? "Permission denied" : "the file cannot be written";
+    }
+    if (!written && failure)
+        *failure = file + ": " + reason;
+    return written;
 }

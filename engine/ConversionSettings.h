@@ -1,9 +1,11 @@
 // The user's output choices, each the index of its item in the list that
-// offers it, and their persistence in option.ini beside the program.
+// offers it, and their persistence in option.ini (where SettingsLocation
+// says).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class ConversionSettings {
 public:
@@ -12,12 +14,13 @@ public:
 
     ConversionSettings();
 
-    // Reads version.ini and then option.ini from the program folder (which
-    // ends with '/'); the output folder goes into outputFolder, a buffer of
+    // Reads version.ini from the program folder (which ends with '/') and
+    // then option.ini; the output folder goes into outputFolder, a buffer of
     // TextSize characters that the main window owns.
     void load(const char* programDir, char* outputFolder);
-    // Writes every key of option.ini, the folder from outputFolder.
-    void save(const char* programDir, const char* outputFolder) const;
+    // Writes every key of option.ini, the folder from outputFolder. False
+    // when the file could not be written; failure then names it and says why.
+    bool save(const char* programDir, const char* outputFolder, std::string* failure = nullptr) const;
 
     // The version text read from version.ini, for the About box.
     const char* versionText() const { return version_; }

@@ -71,6 +71,7 @@ protected:
         program = programFolder.file("lumo-converter");
         arguments[0] = program.data();
         SetProcessArguments(1, arguments);
+        setenv("LUMO_PROGRAM_DIR", programFolder.file("").c_str(), 1);
         setenv("LUMO_STANDIN_LOG", programFolder.file("arguments").c_str(), 1);
     }
     void TearDown() override { DestroyWindow(window); }
