@@ -47,8 +47,8 @@ int startEncoderAndWait(const std::string& parameters, DWORD* exitCode)
         MSG next {};
         if (PeekMessageA(&next, nullptr, 0, 0, PM_NOREMOVE) && next.message == WM_QUIT) {
             // The program is ending: the encoder is asked to stop now, and
-            // removes what it has written so far.
-            // A process id of 0 would signal our own process group.
+            // removes what it has written so far. (A process id of 0 would
+            // signal our own process group.)
             if (!stopAsked) {
                 if (const DWORD id = GetProcessId(process); id > 0)
                     ::kill(static_cast<pid_t>(id), SIGTERM);

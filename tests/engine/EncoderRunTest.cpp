@@ -67,7 +67,7 @@ protected:
         ASSERT_NE(window, nullptr);
         received.clear();
 
-        // The converter's program folder, as its first argument names it.
+        // The converter's program folder, in place of the test's own.
         program = programFolder.file("lumo-converter");
         arguments[0] = program.data();
         SetProcessArguments(1, arguments);
