@@ -207,12 +207,26 @@ TEST_F(StartTest, SettingsThatCannotBeSavedAreReportedOnceAndNothingElseIsLost)
 
 TEST_F(StartTest, WithoutADisplayItSaysSoAndEndsWithStatusOne)
 {
-    Launch l = launch("none", {"./lumo-converter"}, shared->program);
-    l.withDisplay = false;
-    const Outcome outcome = starttest::runConverter(l, 60);
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_NE(outcome.err.find("needs a graphical display, but DISPLAY is not set"), std::string::npos) << outcome.err;
-    EXPECT_EQ(outcome.log.find("main window"), std::string::npos);
+    const struct {
+        const char* name;
+        const char* display;  // empty: unset
+        const char* said;
+    } cases[] = {
+        {"DISPLAY unset", "", "needs a graphical display, but DISPLAY is not set"},
+        {"DISPLAY unreachable", ":97.5", "cannot reach the display \":97.5\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(scratch.file("driver.log"));
+        Launch l = launch("none", {"./lumo-converter"}, shared->program);
+        l.withDisplay = false;
+        l.environment.push_back({"DISPLAY", c.display});
+        const Outcome outcome = starttest::runConverter(l, 60);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_NE(outcome.err.find(c.said), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.log.find("main window"), std::string::npos);
+        EXPECT_FALSE(lumotest::fileExists(besideFile()));
+    }
 }
 
 } // namespace
