@@ -1,7 +1,8 @@
 // A scripted user inside a real converter process, loaded with LD_PRELOAD:
 // it adds LUMO_DRIVER_INPUT, types LUMO_DRIVER_OUTPUT as the output folder,
 // presses Convert, answers every message box and closes the main window
-// when the batch has ended. Each step is appended to LUMO_DRIVER_LOG.
+// when the batch has ended (after Help > Contents when LUMO_DRIVER_HELP is
+// set). Each step is appended to LUMO_DRIVER_LOG.
 // It calls the platform functions the converter exports to its modules, on
 // the converter's own thread, through a thread timer.
 #include "platform/user/User.h"
@@ -21,9 +22,10 @@ constexpr int FolderEditId = 1018;
 constexpr int ProgressCancelId = 1034;
 constexpr WPARAM AddCommand = 1002;
 constexpr WPARAM ConvertCommand = 1000;
+constexpr WPARAM HelpContentCommand = 32771;
 constexpr UINT ListItemCount = 0x1004;
 
-enum class Step { Start, Adding, Converting, Converted, Closed };
+enum class Step { Start, Adding, Converting, Converted, HelpAsked, Closed };
 Step step = Step::Start;
 
 std::string environment(const char* name)
@@ -95,6 +97,14 @@ void onMainWindow(HWND main)
         }
         break;
     case Step::Converted:
+        if (!environment("LUMO_DRIVER_HELP").empty()) {
+            log("help");
+            PostMessageA(main, WM_COMMAND, HelpContentCommand, 0);
+            step = Step::HelpAsked;
+            break;
+        }
+        [[fallthrough]];
+    case Step::HelpAsked:
         log("closing");
         PostMessageA(main, WM_CLOSE, 0, 0);
         step = Step::Closed;

@@ -7,9 +7,11 @@
 #include "tests/encoder/EncoderTestSupport.h"
 #include "tests/start/StartSupport.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -108,6 +110,11 @@ TEST_F(StartTest, EveryWayOfStartingConvertsAndKeepsTheSettingsBesideTheProgram)
     fs::create_symlink(program, links + "/lumo-converter");
     fs::create_symlink(links + "/lumo-converter", links + "/lumo");
     fs::create_symlink(links + "/lumo", links + "/lumo again");
+    // The desktop's opener, which the help viewer hands its pages to.
+    const std::string tools = scratch.file("tools");
+    fs::create_directories(tools);
+    lumotest::writeFile(tools + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$LUMO_OPENED\"\n");
+    fs::permissions(tools + "/xdg-open", fs::perms::owner_all);
 
     const struct {
         const char* name;
@@ -128,10 +135,16 @@ TEST_F(StartTest, EveryWayOfStartingConvertsAndKeepsTheSettingsBesideTheProgram)
         SCOPED_TRACE(c.name);
         fs::remove(besideFile());
         Launch l = launch(std::to_string(++index), c.argv, c.workingFolder);
-        if (!c.pathFront.empty())
-            l.environment.push_back({"PATH", c.pathFront + ":/usr/bin:/bin"});
+        const std::string opened = scratch.file("opened " + std::to_string(index));
+        l.environment.push_back({"PATH", (c.pathFront.empty() ? "" : c.pathFront + ":") + tools + ":/usr/bin:/bin"});
+        l.environment.push_back({"LUMO_OPENED", opened});
+        l.environment.push_back({"LUMO_DRIVER_HELP", "1"});
         const Outcome outcome = starttest::runConverter(l);
         expectConverted(l, outcome);
+        // Help > Contents after the batch, in a current folder that is now the output folder.
+        for (int i = 0; i < 500 && !lumotest::fileExists(opened); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(lumotest::readFile(opened), shared->program + "/help.chm/overview/overview.htm\n");
         ASSERT_TRUE(lumotest::fileExists(besideFile()));
         EXPECT_EQ(savedFolder(besideFile()), l.outputFolder);
         EXPECT_FALSE(lumotest::fileExists(c.workingFolder + "/option.ini") && c.workingFolder != shared->program);
