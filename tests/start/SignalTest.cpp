@@ -86,6 +86,8 @@ TEST_F(SignalTest, EachSignalClosesTheIdleProgramAndSavesTheSettings)
 
 TEST_F(SignalTest, TermDuringAConversionStopsTheEncoderAndRemovesItsOutput)
 {
+    // DVD output, the slowest to make, leaves the most time to be stopped in.
+    lumotest::writeFile(besideFile(), "[Destinate]\nOutput format=7\n");
     Launch l = launch("convert");
     starttest::Running running(l);
     ASSERT_TRUE(running.waitForLog("progress window"));
