@@ -1,8 +1,10 @@
 // A scripted user inside a real converter process, loaded with LD_PRELOAD:
-// it adds LUMO_DRIVER_INPUT, types LUMO_DRIVER_OUTPUT as the output folder,
+// it logs the output folder the main window shows, then (LUMO_DRIVER_MODE
+// "convert") adds LUMO_DRIVER_INPUT, types LUMO_DRIVER_OUTPUT as the output folder,
 // presses Convert, answers every message box and closes the main window
 // when the batch has ended (after Help > Contents when LUMO_DRIVER_HELP is
-// set). Each step is appended to LUMO_DRIVER_LOG.
+// set). Mode "look" closes the window at once, mode "idle" leaves it open.
+// Each step is appended to LUMO_DRIVER_LOG.
 // It calls the platform functions the converter exports to its modules, on
 // the converter's own thread, through a thread timer.
 #include "platform/user/User.h"
@@ -79,10 +81,19 @@ bool firstTime(HWND window)
 
 void onMainWindow(HWND main)
 {
-    if (firstTime(main))
+    if (firstTime(main)) {
         log("main window");
-    if (environment("LUMO_DRIVER_MODE") == "idle")
+        char folder[1024] = {};
+        GetDlgItemTextA(main, FolderEditId, folder, sizeof folder);
+        log(std::string("folder ") + folder);
+    }
+    const std::string mode = environment("LUMO_DRIVER_MODE");
+    if (mode == "idle")
         return;
+    if (mode == "look" && step == Step::Start) {
+        step = Step::Converted;
+        return;
+    }
     switch (step) {
     case Step::Start:
         SetDlgItemTextA(main, FolderEditId, environment("LUMO_DRIVER_OUTPUT").c_str());

@@ -193,6 +193,13 @@ TEST_F(StartTest, ReadOnlyProgramFolderKeepsTheSettingsInTheUserFolder)
         EXPECT_STREQ(kept, "1");
         EXPECT_EQ(GetPrivateProfileIntA("Destinate", "Output format", -1, stored.c_str()), 2);
         EXPECT_EQ(lumotest::readFile(besideFile()), before);
+
+        // The next start reads the user's copy, not the one beside the program.
+        fs::remove(l.driverLog);
+        l.driverMode = "look";
+        const Outcome again = starttest::runConverter(l);
+        EXPECT_EQ(again.status, 0) << again.err;
+        EXPECT_NE(again.log.find("folder " + l.outputFolder + "\n"), std::string::npos) << again.log;
     }
 }
 

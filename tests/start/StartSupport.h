@@ -20,7 +20,7 @@ struct Launch {
     std::string workingFolder;
     std::vector<std::pair<std::string, std::string>> environment; // set, or unset when empty
     std::string driverLog;                  // the scripted user's steps go here
-    std::string driverMode = "convert";     // "convert" or "idle"
+    std::string driverMode = "convert";     // "convert", "look" or "idle"
     std::string input;
     std::string outputFolder;
     // Made read-only for the program's run (a read-only bind mount for
