@@ -115,11 +115,19 @@ void onMainWindow(HWND main)
             break;
         }
         [[fallthrough]];
-    case Step::HelpAsked:
+    case Step::HelpAsked: {
+        // As the close box, the Esc key and an OK button end the window.
+        const std::string how = environment("LUMO_DRIVER_CLOSE");
         log("closing");
-        PostMessageA(main, WM_CLOSE, 0, 0);
+        if (how == "escape")
+            PostMessageA(GetFocus() ? GetFocus() : main, WM_KEYDOWN, VK_ESCAPE, 0);
+        else if (how == "ok")
+            PostMessageA(main, WM_COMMAND, IDOK, 0);
+        else
+            PostMessageA(main, WM_CLOSE, 0, 0);
         step = Step::Closed;
         break;
+    }
     default:
         break;
     }

@@ -225,6 +225,22 @@ TEST_F(StartTest, SettingsThatCannotBeSavedAreReportedOnceAndNothingElseIsLost)
     EXPECT_EQ(boxes, 1u) << outcome.log;
 }
 
+TEST_F(StartTest, EachWayOfClosingEndsWithStatusZeroAndSavesTheSettings)
+{
+    for (const char* how : {"close box", "escape", "ok"}) {
+        SCOPED_TRACE(how);
+        fs::remove(besideFile());
+        fs::remove(scratch.file("driver.log"));
+        Launch l = launch("close", {"./lumo-converter"}, shared->program);
+        l.driverMode = "look";
+        l.environment.push_back({"LUMO_DRIVER_CLOSE", how});
+        const Outcome outcome = starttest::runConverter(l, 60);
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_NE(outcome.log.find("closing"), std::string::npos) << outcome.log;
+        EXPECT_TRUE(lumotest::fileExists(besideFile()));
+    }
+}
+
 TEST_F(StartTest, WithoutADisplayItSaysSoAndEndsWithStatusOne)
 {
     const struct {
