@@ -7,6 +7,8 @@
 // Each step is appended to LUMO_DRIVER_LOG.
 // It calls the platform functions the converter exports to its modules, on
 // the converter's own thread, through a thread timer.
+#include "common/ResourceIds.h"
+#include "platform/controls/Controls.h"
 #include "platform/user/User.h"
 #include "platform/user/dialogs/FileDialogs.h"
 
@@ -19,13 +21,12 @@
 
 namespace {
 
-constexpr int ListId = 1006;
-constexpr int FolderEditId = 1018;
-constexpr int ProgressCancelId = 1034;
-constexpr WPARAM AddCommand = 1002;
-constexpr WPARAM ConvertCommand = 1000;
-constexpr WPARAM HelpContentCommand = 32771;
-constexpr UINT ListItemCount = 0x1004;
+constexpr int ListId = ids::main::FileList;
+constexpr int FolderEditId = ids::main::FolderEdit;
+constexpr int ProgressCancelId = ids::progress::Cancel;
+constexpr WPARAM AddCommand = ids::main::Add;
+constexpr WPARAM ConvertCommand = ids::main::Convert;
+constexpr WPARAM HelpContentCommand = ids::command::HelpContent;
 
 enum class Step { Start, Adding, Converting, Converted, HelpAsked, Closed };
 Step step = Step::Start;
@@ -101,7 +102,7 @@ void onMainWindow(HWND main)
         step = Step::Adding;
         break;
     case Step::Adding:
-        if (SendMessageA(GetDlgItem(main, ListId), ListItemCount, 0, 0) > 0) {
+        if (SendMessageA(GetDlgItem(main, ListId), LVM_GETITEMCOUNT, 0, 0) > 0) {
             log("added");
             PostMessageA(main, WM_COMMAND, ConvertCommand, 0);
             step = Step::Converting;
