@@ -1,6 +1,6 @@
-#include "platform/user/dialogs/FolderBrowser.h"
+#include "platform/dialogs/FolderBrowser.h"
 
-#include "platform/user/dialogs/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 
 #include <algorithm>
 #include <atomic>

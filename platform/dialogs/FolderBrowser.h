@@ -5,7 +5,7 @@
 // paths in blocks of the shell's allocator.
 #pragma once
 
-#include "platform/user/dialogs/FileDialogs.h"
+#include "platform/dialogs/FileDialogs.h"
 
 #include <string>
 #include <vector>

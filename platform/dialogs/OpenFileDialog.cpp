@@ -1,7 +1,7 @@
-#include "platform/user/dialogs/OpenFileDialog.h"
+#include "platform/dialogs/OpenFileDialog.h"
 
 #include "platform/kernel/Kernel.h"
-#include "platform/user/dialogs/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 // the keyboard alone (type a name, a folder or a full path, Enter).
 #pragma once
 
-#include "platform/user/dialogs/FileDialogs.h"
+#include "platform/dialogs/FileDialogs.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 
 #include "common/ResourceIds.h"
 
-#include "platform/user/dialogs/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 
 namespace lumo::res {
 

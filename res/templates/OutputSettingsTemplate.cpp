@@ -7,7 +7,7 @@
 
 #include "platform/controls/Controls.h"
 #include "platform/user/User.h"
-#include "platform/user/dialogs/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 
 namespace lumo::res {
 

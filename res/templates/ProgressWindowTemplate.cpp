@@ -6,7 +6,7 @@
 #include "common/ResourceIds.h"
 
 #include "platform/controls/Controls.h"
-#include "platform/user/dialogs/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 
 namespace lumo::res {
 

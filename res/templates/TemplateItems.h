@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/user/User.h"
-#include "platform/user/dialogs/DialogTemplate.h"
+#include "platform/dialogs/DialogTemplate.h"
 
 #include <string>
 #include <utility>

@@ -5,8 +5,8 @@
 
 #include "platform/display/Headless.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/user/dialogs/Dialogs.h"
-#include "platform/user/dialogs/Menus.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/Menus.h"
 
 #include <gtest/gtest.h>
 

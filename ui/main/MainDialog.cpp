@@ -11,8 +11,8 @@
 #include "framework/CPaintDC.h"
 #include "framework/CString.h"
 #include "framework/CWinApp.h"
-#include "platform/user/dialogs/FileDialogs.h"
-#include "platform/user/dialogs/Menus.h"
+#include "platform/dialogs/FileDialogs.h"
+#include "platform/dialogs/Menus.h"
 #include "ui/main/UiHooks.h"
 
 #include <cstdio>
