@@ -73,16 +73,7 @@ INT_PTR CALLBACK quietDialog(HWND, UINT message, WPARAM, LPARAM)
 
 DialogControl control(const char* cls, const char* text, int id, short x, short y, short cx, short cy, DWORD style)
 {
-    DialogControl c;
-    c.className = cls;
-    c.text = text;
-    c.id = id;
-    c.x = x;
-    c.y = y;
-    c.cx = cx;
-    c.cy = cy;
-    c.style = style | WS_CHILD | WS_VISIBLE;
-    return c;
+    return lumo::dialogItem(cls, text, id, x, y, cx, cy, style);
 }
 
 // Where the look shows: frame, caption, client ground, a static's ground
