@@ -232,7 +232,7 @@ TEST_F(ConversionSettingsTest, FileOfTheTenFormatsLoadsWithDefaultsForTheNewKeys
     EXPECT_EQ(settings.av1Quality, 3);
     EXPECT_EQ(settings.hdResolution, 0);
 
-    settings.save(folder.path().c_str(), outputFolder);
+    settings.save(folder.withSlash().c_str(), outputFolder);
     KeyValues expected = tenFormats;
     expected.insert(expected.end(), DefaultKeys.begin() + 25, DefaultKeys.end());
     EXPECT_EQ(sectionOf(folder.read("option.ini"), "Destinate"), expected);
