@@ -149,7 +149,8 @@ TEST_F(RealEncoderBatchTest, ProbesAndConvertsRealClips)
     const auto second = view.named("message");
     ASSERT_EQ(second.size(), 1u);
     EXPECT_TRUE(second[0].text.starts_with("Conversion finished with errors.")) << second[0].text;
-    EXPECT_NE(second[0].text.find(clips.file("broken.avi") + " (lumoenc exit status"),
+    EXPECT_NE(second[0].text.find(clips.file("broken.avi") +
+                                  " (cannot open the file: Invalid data found when processing input)"),
               std::string::npos)
         << second[0].text;
     // The second batch wrote the suffixed names beside the first outputs.
