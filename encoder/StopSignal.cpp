@@ -45,8 +45,10 @@ void StopSignal::install()
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
-    // A closed standard error must not kill the run.
+    // A closed standard error must not kill the run, nor a file-size limit:
+    // both are failed writes that say why and leave nothing behind.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void StopSignal::endWithParent()

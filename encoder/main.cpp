@@ -42,7 +42,7 @@ int main(int argc, char** argv)
         if (options.mode == RunMode::Convert) {
             options.validateForConvert();
             if (namesInput(options))
-                throw OptionError("the output " + options.output + " is the input file; choose another name");
+                throw OptionError("-o names the input file itself; choose another output");
         }
     } catch (const OptionError& error) {
         std::fprintf(stderr, "lumoenc: %s\n", error.what());
