@@ -226,23 +226,22 @@ std::string MessageChannel::socketFolder()
         // another user make our folder first; below our own home nobody else
         // can. The host name keeps machines that share a home apart.
         base = privateCacheFolder();
-        if (base.empty()) {
-            static std::once_flag said;
-            std::call_once(said, [] {
-                std::fprintf(stderr, "lumo: no private folder for messages between programs (XDG_RUNTIME_DIR "
-                                     "is not set and the home folder is not usable); windows of other "
-                                     "programs cannot be reached\n");
-            });
-            return {};
-        }
     }
-    ::mkdir(base.c_str(), 0700);
-    // Someone else's folder, a link, or one others can enter is refused.
-    if (::lstat(base.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || !isOurs(info))
+    if (!base.empty())
+        ::mkdir(base.c_str(), 0700);
+    // Someone else's folder, a link, one others can enter, or one whose
+    // socket names would not fit a socket address is refused.
+    if (base.empty() || ::lstat(base.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || !isOurs(info) ||
+        base.size() + 16 >= sizeof(sockaddr_un::sun_path)) {
+        static std::once_flag said;
+        std::call_once(said, [&base] {
+            std::fprintf(stderr, "lumo: no private folder for messages between programs (%s); windows of "
+                                 "other programs cannot be reached\n",
+                         base.empty() ? "XDG_RUNTIME_DIR is not set and the home folder is not private"
+                                      : (base + " is not ours alone").c_str());
+        });
         return {};
-    // The longest socket name must fit a socket address.
-    if (base.size() + 16 >= sizeof(sockaddr_un::sun_path))
-        return {};
+    }
     return base;
 }
 
