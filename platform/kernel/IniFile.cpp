@@ -62,9 +62,16 @@ IniFile IniFile::load(const std::string& path)
 IniFile IniFile::parse(const std::string& text)
 {
     IniFile file;
+    // Editors that save UTF-8 with a byte-order mark put it before the first
+    // section's name; it is kept for the next save.
+    static constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
+    std::size_t start = 0;
+    if (text.compare(0, 3, ByteOrderMark) == 0) {
+        file.byteOrderMark_ = true;
+        start = 3;
+    }
     if (text.find("\r\n") != std::string::npos)
         file.newline_ = "\r\n";
-    std::size_t start = 0;
     while (start < text.size()) {
         auto end = text.find('\n', start);
         if (end == std::string::npos)
@@ -172,7 +179,7 @@ void IniFile::removeSection(const std::string& section)
 
 std::string IniFile::text() const
 {
-    std::string out;
+    std::string out = byteOrderMark_ ? "\xEF\xBB\xBF" : "";
     for (const auto& line : lines_) {
         out += line;
         out += newline_;

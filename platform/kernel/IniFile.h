@@ -10,7 +10,8 @@ namespace lumo {
 
 class IniFile {
 public:
-    // A missing or unreadable file reads as empty.
+    // A missing or unreadable file, or anything that is not a regular file,
+    // reads as empty.
     static IniFile load(const std::string& path);
     static IniFile parse(const std::string& text);
 
@@ -35,6 +36,7 @@ private:
 
     std::vector<std::string> lines_;
     std::string newline_ = "\n";
+    bool byteOrderMark_ = false;
 };
 
 } // namespace lumo
