@@ -14,6 +14,7 @@
 #include <string>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -228,6 +229,26 @@ TEST_F(FaultsTest, AKilledEncoderLeavesNothingOnceTheRunEnds)
     EXPECT_EQ(reason, "lumoenc was ended by signal 9 (Killed)");
     expectOnly(work.file("out"), {});
     EXPECT_EQ(work.read("clip.avi"), original);
+}
+
+TEST_F(FaultsTest, TemporaryFilesOfGoneProcessesAreClearedFromTheFolder)
+{
+    fs::create_directory(work.file("out"));
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string live = std::to_string(::getpid());
+    work.write("out/.other.mpeg." + std::to_string(gone) + ".lumoenc-part", "left by a crash");
+    work.write("out/.other.mpeg." + live + ".lumoenc-part", "still being written");
+    work.write("out/notes.txt", "not ours");
+    fs::create_directory(work.file("out/.odd.avi." + std::to_string(gone) + ".lumoenc-part"));
+
+    std::string reason;
+    EXPECT_EQ(convert(work.file("clip.avi"), work.file("out/clip.avi"), &reason), 0u) << reason;
+    expectOnly(work.file("out"), {"clip.avi", ".other.mpeg." + live + ".lumoenc-part", "notes.txt",
+                                  ".odd.avi." + std::to_string(gone) + ".lumoenc-part"});
 }
 
 TEST_F(FaultsTest, AFailedProbeSaysWhy)
