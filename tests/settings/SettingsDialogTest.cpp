@@ -8,12 +8,15 @@
 #include "platform/display/Headless.h"
 #include "platform/user/User.h"
 #include "res/templates/DialogTemplates.h"
+#include "tests/engine/SettingsPrinter.h"
 #include "tests/gdi/Snapshot.h"
 #include "ui/settings/SettingsDialog.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <utility>
@@ -87,15 +90,6 @@ std::ostream& operator<<(std::ostream& out, const ListState& s)
     for (const auto& item : s.items)
         out << '"' << item << "\" ";
     return out << "selection " << s.selection << (s.enabled ? ", enabled}" : ", disabled}");
-}
-
-// Every numeric field and the letterbox flag, for comparing whole settings.
-std::array<int, 24> fieldsOf(const ConversionSettings& s)
-{
-    return {s.outputFormat,  s.aviQuality,    s.mpeg1Quality,  s.mpeg2Quality,  s.svcdQuality,    s.dvdQuality,
-            s.wmvQuality,    s.aviVideoCodec, s.asfVideoCodec, s.aviAudioCodec, s.divxAudioCodec, s.xvidAudioCodec,
-            s.dvdAudioCodec, s.wmvAudioCodec, s.asfAudioCodec, s.tvMode,        s.aviResolution,  s.mpegResolution,
-            s.aviFrameRate,  s.mpegFrameRate, s.mpegAspect,    s.dvdAspect,     s.volume,         s.letterbox};
 }
 
 // A script run inside the dialog's own modal loop, once it is up. Nested
@@ -391,7 +385,57 @@ TEST_F(SettingsDialogTest, CodecChoicesAreKeptPerFormatAndCommittedTogether)
     expected.wmvAudioCodec = 0;
     expected.asfVideoCodec = 1;
     expected.dvdAudioCodec = 1;
-    EXPECT_EQ(fieldsOf(settings), fieldsOf(expected));
+    EXPECT_EQ(settings, expected);
+}
+
+// Every setting of the stored description is one the user can change here;
+// a setting added without a way to change it fails.
+TEST_F(SettingsDialogTest, EverySettingCanBeChangedByTheUser)
+{
+    struct Change {
+        const char* member;
+        OutputFormat format; // chosen first, so the list belongs to it
+        int control;
+        int value;
+    };
+    const Change changes[] = {
+        {"letterbox", Avi, LetterboxBox, 0},      {"tvMode", Dvd, TvModeList, Pal},
+        {"mpegAspect", Mpeg1, AspectList, 0},     {"dvdAspect", Dvd, AspectList, 0},
+        {"aviQuality", Avi, QualityList, 0},      {"mpeg1Quality", Mpeg1, QualityList, 0},
+        {"mpeg2Quality", Mpeg2, QualityList, 0},  {"svcdQuality", Svcd, QualityList, 0},
+        {"dvdQuality", Dvd, QualityList, 0},      {"wmvQuality", Wmv, QualityList, 0},
+        {"aviVideoCodec", Avi, VideoList, 1},     {"asfVideoCodec", Asf, VideoList, 0},
+        {"aviAudioCodec", Avi, AudioList, 1},     {"divxAudioCodec", DivX, AudioList, 1},
+        {"xvidAudioCodec", Xvid, AudioList, 1},   {"dvdAudioCodec", Dvd, AudioList, 1},
+        {"wmvAudioCodec", Wmv, AudioList, 0},     {"asfAudioCodec", Asf, AudioList, 0},
+        {"aviResolution", Avi, ResolutionList, 5}, {"mpegResolution", Mpeg2, ResolutionList, 5},
+        {"aviFrameRate", Avi, FrameRateList, 3},  {"mpegFrameRate", Mpeg1, FrameRateList, 3},
+        {"volume", Avi, VolumeSlider, 3},         {"outputFormat", Svcd, FormatList, Svcd},
+    };
+    ConversionSettings expected;
+    for (const SettingField& setting : SettingFields) {
+        const auto change = std::find_if(std::begin(changes), std::end(changes),
+                                         [&](const Change& c) { return std::string(c.member) == setting.member; });
+        ASSERT_NE(change, std::end(changes)) << "no way to change " << setting.member << " in the dialog";
+        ASSERT_NE(change->value, setting.defaultValue) << setting.member;
+        expected.*setting.field = change->value;
+    }
+    ASSERT_EQ(std::size(changes), std::size(SettingFields));
+
+    const INT_PTR result = runModal([&] {
+        for (const Change& c : changes) {
+            choose(FormatList, c.format);
+            if (c.control == LetterboxBox)
+                clickOn(LetterboxBox);
+            else if (c.control == VolumeSlider)
+                moveSlider(VK_HOME, VK_RIGHT, c.value);
+            else if (c.control != FormatList)
+                choose(c.control, c.value);
+        }
+        clickOn(IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(settings, expected);
 }
 
 TEST_F(SettingsDialogTest, FormatsOfOneFamilyShareTheirQuality)
@@ -494,7 +538,7 @@ TEST_F(SettingsDialogTest, FreeFormListsWriteTheirFormatFamilysFields)
     expected.dvdAspect = 0;
     expected.aviResolution = 16;
     expected.aviFrameRate = 7;
-    EXPECT_EQ(fieldsOf(settings), fieldsOf(expected));
+    EXPECT_EQ(settings, expected);
 }
 
 TEST_F(SettingsDialogTest, SliderShowsTheGainInDecibels)
@@ -566,7 +610,7 @@ TEST_F(SettingsDialogTest, CancelAfterChangesLeavesEverySettingAsItWas)
     for (const auto& way : ways) {
         SCOPED_TRACE(way.how);
         settings = distinctSettings();
-        const auto before = fieldsOf(settings);
+        const ConversionSettings before = settings;
         SettingsDialog modal(settings);
         const INT_PTR result = runModal(modal, [&] {
             choose(FormatList, Dvd);
@@ -581,7 +625,7 @@ TEST_F(SettingsDialogTest, CancelAfterChangesLeavesEverySettingAsItWas)
             way.close();
         });
         EXPECT_EQ(result, IDCANCEL);
-        EXPECT_EQ(fieldsOf(settings), before);
+        EXPECT_EQ(settings, before);
     }
 }
 
@@ -590,14 +634,14 @@ TEST_F(SettingsDialogTest, OkWithoutChangesCommitsTheSameValues)
     settings = distinctSettings();
     settings.outputFormat = Avi;
     settings.aviFrameRate = 9; // from a hand-edited file: beyond the list
-    const auto before = fieldsOf(settings);
+    const ConversionSettings before = settings;
     const INT_PTR result = runModal([&] {
         EXPECT_EQ(selection(FrameRateList), CB_ERR) << "no item for an index beyond the list";
         EXPECT_EQ(textOf(VolumeText), "+7db");
         clickOn(IDOK);
     });
     EXPECT_EQ(result, IDOK);
-    EXPECT_EQ(fieldsOf(settings), before);
+    EXPECT_EQ(settings, before);
 }
 
 TEST_F(SettingsDialogTest, ListsThatOnlyShowAChoiceStoreNothing)
@@ -618,7 +662,7 @@ TEST_F(SettingsDialogTest, ListsThatOnlyShowAChoiceStoreNothing)
         {Asf, TvModeList, 0},      // "None"
         {Mpeg1, VideoList, 0},     // nothing to remember
     };
-    auto expected = fieldsOf(settings);
+    ConversionSettings expected = settings;
     const INT_PTR result = runModal([&] {
         for (const auto& c : cases) {
             choose(FormatList, c.format);
@@ -630,6 +674,6 @@ TEST_F(SettingsDialogTest, ListsThatOnlyShowAChoiceStoreNothing)
         clickOn(IDOK);
     });
     EXPECT_EQ(result, IDOK);
-    expected[0] = Mpeg1;
-    EXPECT_EQ(fieldsOf(settings), expected);
+    expected.outputFormat = Mpeg1;
+    EXPECT_EQ(settings, expected);
 }

@@ -1,6 +1,5 @@
 #include "ui/settings/SettingsDialog.h"
 
-#include "engine/ConversionSettings.h"
 #include "engine/OutputFormat.h"
 
 namespace {
@@ -122,34 +121,6 @@ constexpr const char* DiscAspects[] = {"4:3    (Standard TV)", "16:9   (Wide scr
 constexpr int VolumeMaximum = 40;
 constexpr int VolumeZero = 20;
 
-template <typename To, typename From>
-void copyNumericFields(To& to, const From& from)
-{
-    to.outputFormat = from.outputFormat;
-    to.aviQuality = from.aviQuality;
-    to.mpeg1Quality = from.mpeg1Quality;
-    to.mpeg2Quality = from.mpeg2Quality;
-    to.svcdQuality = from.svcdQuality;
-    to.dvdQuality = from.dvdQuality;
-    to.wmvQuality = from.wmvQuality;
-    to.aviVideoCodec = from.aviVideoCodec;
-    to.asfVideoCodec = from.asfVideoCodec;
-    to.aviAudioCodec = from.aviAudioCodec;
-    to.divxAudioCodec = from.divxAudioCodec;
-    to.xvidAudioCodec = from.xvidAudioCodec;
-    to.dvdAudioCodec = from.dvdAudioCodec;
-    to.wmvAudioCodec = from.wmvAudioCodec;
-    to.asfAudioCodec = from.asfAudioCodec;
-    to.tvMode = from.tvMode;
-    to.aviResolution = from.aviResolution;
-    to.mpegResolution = from.mpegResolution;
-    to.aviFrameRate = from.aviFrameRate;
-    to.mpegFrameRate = from.mpegFrameRate;
-    to.mpegAspect = from.mpegAspect;
-    to.dvdAspect = from.dvdAspect;
-    to.volume = from.volume;
-}
-
 } // namespace
 
 SettingsDialog::SettingsDialog(ConversionSettings& settings, CWnd* parent)
@@ -196,9 +167,9 @@ void SettingsDialog::DoDataExchange(CDataExchange* dx)
 BOOL SettingsDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    copyNumericFields(copy_, settings_);
+    copy_ = settings_;
     format_.SetCurSel(copy_.outputFormat);
-    letterbox_.SetCheck(settings_.letterbox ? BST_CHECKED : BST_UNCHECKED);
+    letterbox_.SetCheck(copy_.letterbox ? BST_CHECKED : BST_UNCHECKED);
     fillFormatLists();
     volume_.SetRange(0, VolumeMaximum);
     volume_.SetPos(copy_.volume);
@@ -208,8 +179,8 @@ BOOL SettingsDialog::OnInitDialog()
 
 void SettingsDialog::OnOK()
 {
-    copyNumericFields(settings_, copy_);
-    settings_.letterbox = letterbox_.GetCheck() == BST_CHECKED ? 1 : 0;
+    copy_.letterbox = letterbox_.GetCheck() == BST_CHECKED ? 1 : 0;
+    settings_ = copy_;
     CDialog::OnOK();
 }
 
