@@ -35,6 +35,10 @@ private:
     std::optional<std::size_t> findKey(const Range& range, const std::string& key) const;
 
     std::vector<std::string> lines_;
+    // Each line's own ending as read, so that saving changes only what was
+    // changed; empty for new lines and a last line without one, which get
+    // the file's usual ending.
+    std::vector<std::string> endings_;
     std::string newline_ = "\n";
     bool byteOrderMark_ = false;
 };

@@ -113,6 +113,19 @@ TEST(Profile, AByteOrderMarkIsSkippedAndKept)
     EXPECT_EQ(readFile(ini), "\xEF\xBB\xBF[Destinate]\r\nVolume=9\r\n");
 }
 
+TEST(Profile, EachLineKeepsItsOwnEnding)
+{
+    TempDir dir;
+    const std::string ini = dir.file("option.ini");
+    // Mixed endings and a stray carriage return, as hand edits leave them.
+    writeFile(ini, "[Other]\nkeep=1\r\nnote=a\r\r\n[Destinate]\nVolume=1\nLast=x\r");
+    ASSERT_TRUE(WritePrivateProfileStringA("Destinate", "Volume", "2", ini.c_str()));
+    EXPECT_EQ(readFile(ini), "[Other]\nkeep=1\r\nnote=a\r\r\n[Destinate]\nVolume=2\nLast=x\r\r\n");
+    ASSERT_TRUE(WritePrivateProfileStringA("Destinate", "New", "3", ini.c_str()));
+    EXPECT_EQ(get(ini, "Destinate", "New"), "3");
+    EXPECT_EQ(get(ini, "Destinate", "Last"), "x");
+}
+
 TEST(Profile, WhatIsNotARegularFileReadsAsMissing)
 {
     TempDir dir;
