@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -249,6 +250,61 @@ TEST_F(FaultsTest, TemporaryFilesOfGoneProcessesAreClearedFromTheFolder)
     EXPECT_EQ(convert(work.file("clip.avi"), work.file("out/clip.avi"), &reason), 0u) << reason;
     expectOnly(work.file("out"), {"clip.avi", ".other.mpeg." + live + ".lumoenc-part", "notes.txt",
                                   ".odd.avi." + std::to_string(gone) + ".lumoenc-part"});
+}
+
+// The program that started lumoenc with its window dies: lumoenc stops too,
+// and leaves no unfinished output.
+TEST_F(FaultsTest, TheEncoderEndsWithTheProgramThatStartedIt)
+{
+    lumotest::MessageWatch watch;
+    if (!watch.started())
+        GTEST_SKIP() << "msgwatch is not built";
+    fs::create_directory(work.file("out"));
+    // Orphans come to this process, so their exit status can be read.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const std::vector<std::string> args = lumotest::encoderArgs(
+        work.file("clip.avi"), work.file("out/clip.avi"),
+        "-oac mp3lame -ovc lavc -lavcopts vcodec=mpeg4:vbitrate=800 -of lavf -lavfopts format=avi", 0,
+        watch.handle());
+    const pid_t starter = ::fork();
+    if (starter == 0) {
+        std::vector<char*> argv;
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        if (::fork() == 0) {
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::pause();
+        ::_exit(0);
+    }
+    ASSERT_GT(starter, 0);
+    // Once lumoenc writes, its starter dies.
+    pid_t encoder = 0;
+    for (int i = 0; i < 5000 && encoder == 0; ++i) {
+        for (const auto& entry : fs::directory_iterator(work.file("out"))) {
+            const std::string name = entry.path().filename().string();
+            const auto end = name.rfind(".lumoenc-part");
+            if (end != std::string::npos)
+                encoder = std::stoi(name.substr(name.rfind('.', end - 1) + 1));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ::kill(starter, SIGKILL);
+    ::waitpid(starter, nullptr, 0);
+    ASSERT_NE(encoder, 0) << "lumoenc never wrote";
+    int status = 0;
+    ASSERT_EQ(::waitpid(encoder, &status, 0), encoder);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    // Either the signal ended it or it had just finished.
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        expectOnly(work.file("out"), {"clip.avi"});
+    } else {
+        EXPECT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+        expectOnly(work.file("out"), {});
+    }
 }
 
 TEST_F(FaultsTest, AFailedProbeSaysWhy)
