@@ -394,21 +394,20 @@ bool MessageChannel::acceptConnection(std::vector<std::shared_ptr<Connection>>& 
 
 bool MessageChannel::readFrom(Connection& connection)
 {
-    char data[512];
-    for (;;) {
-        const ssize_t n = ::recv(connection.fd, data, sizeof data, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            break;
-        if (n <= 0)
-            return false; // the peer hung up
-        if (!connection.reader.partial())
-            connection.lastActivity = GetTickCount();
-        connection.reader.append(data, static_cast<std::size_t>(n));
-        if (static_cast<std::size_t>(n) < sizeof data)
-            break;
-    }
+    // One read per wake: a sender that never stops writing gets its turn
+    // like the others, and its frames are handled before more is read.
+    char data[4096];
+    ssize_t n = 0;
+    do
+        n = ::recv(connection.fd, data, sizeof data, 0);
+    while (n < 0 && errno == EINTR);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return true;
+    if (n <= 0)
+        return false; // the peer hung up
+    if (!connection.reader.partial())
+        connection.lastActivity = GetTickCount();
+    connection.reader.append(data, static_cast<std::size_t>(n));
     while (auto request = connection.reader.next()) {
         handleRequest(connection, *request);
         connection.lastActivity = GetTickCount();
