@@ -1,5 +1,7 @@
 #include "encoder/OutputMedia.h"
 
+#include "common/EncoderProtocol.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -48,7 +50,7 @@ void syncPath(const std::string& path, int flags)
 // output whose process is gone.
 void removeStaleTemporaries(const std::string& folder)
 {
-    const std::string suffix = ".lumoenc-part";
+    const std::string suffix = EncoderTemporarySuffix;
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)
         return;
@@ -106,8 +108,7 @@ OutputMedia::OutputMedia(const std::string& outputPath, const EncoderOptions& op
     // file system; the process id keeps two runs apart.
     const auto slash = outputPath.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : outputPath.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? outputPath : outputPath.substr(slash + 1);
-    impl_->tempPath = folder + "." + name + "." + std::to_string(::getpid()) + ".lumoenc-part";
+    impl_->tempPath = encoderTemporaryPath(outputPath, static_cast<unsigned long>(::getpid()));
     removeStaleTemporaries(folder);
 
     AVFormatContext* context = nullptr;

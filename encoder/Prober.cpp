@@ -59,10 +59,10 @@ void Prober::run()
         height = 0;
         frameRate = 0;
     }
-    reporter_.send(ReportKind::MediaDuration, duration);
-    reporter_.send(ReportKind::MediaWidth, width);
-    reporter_.send(ReportKind::MediaHeight, height);
-    reporter_.send(ReportKind::MediaFrameRate, frameRate);
+    reporter_.send(EncoderMessageKind::MediaDuration, duration);
+    reporter_.send(EncoderMessageKind::MediaWidth, width);
+    reporter_.send(EncoderMessageKind::MediaHeight, height);
+    reporter_.send(EncoderMessageKind::MediaFrameRate, frameRate);
     if (!failure.empty())
         throw EncoderError(failure);
 }

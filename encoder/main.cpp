@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     EncoderOptions options;
     try {
         options = ArgumentParser::parse(args);
-        if (options.mode == RunMode::Convert) {
+        if (options.mode == EncoderRunMode::Convert) {
             options.validateForConvert();
             if (namesInput(options))
                 throw OptionError("-o names the input file itself; choose another output");
@@ -52,7 +52,7 @@ int main(int argc, char** argv)
         StopSignal::endWithParent();
     Reporter reporter(options.window);
     try {
-        if (options.mode == RunMode::Probe) {
+        if (options.mode == EncoderRunMode::Probe) {
             Prober(options, reporter).run();
             return 0;
         }

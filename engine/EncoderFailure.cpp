@@ -69,11 +69,3 @@ std::string EncoderFailure::reason(DWORD exitCode, const std::string& errorOutpu
         return clipped(std::string(lines.back()));
     return "lumoenc exit status " + std::to_string(exitCode);
 }
-
-std::string EncoderFailure::temporaryPath(const std::string& outputPath, DWORD processId)
-{
-    const auto slash = outputPath.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : outputPath.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? outputPath : outputPath.substr(slash + 1);
-    return folder + "." + name + "." + std::to_string(processId) + ".lumoenc-part";
-}

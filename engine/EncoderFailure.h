@@ -1,5 +1,4 @@
-// Why an encoder run failed, in one line a person can read, and what a run
-// that died may have left beside its output.
+// Why an encoder run failed, in one line a person can read.
 #pragma once
 
 #include <string>
@@ -13,8 +12,4 @@ public:
     // ended by a signal the signal, since whatever it wrote before is not
     // why it ended. The input path, which the encoder names, is left out.
     static std::string reason(DWORD exitCode, const std::string& errorOutput, const std::string& inputPath);
-
-    // lumoenc writes its output under this name beside the output and
-    // renames it when complete; a run that was killed leaves it there.
-    static std::string temporaryPath(const std::string& outputPath, DWORD processId);
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/EncoderProtocol.h"
 #include "engine/EncoderFailure.h"
 #include "engine/MessagePump.h"
 #include "engine/ProgramDirectory.h"
@@ -31,7 +32,7 @@ int runEncoder(const ConversionSettings& settings, const OutputGeometry& geometr
         return ran;
     // A killed encoder had no chance to remove its unfinished output.
     if (job.mode == EncoderRunMode::Convert && exit.processId != 0)
-        DeleteFileA(EncoderFailure::temporaryPath(job.outputPath, exit.processId).c_str());
+        DeleteFileA(encoderTemporaryPath(job.outputPath, exit.processId).c_str());
     if (reason)
         *reason = EncoderFailure::reason(exit.status, exit.errorOutput, job.inputPath);
     return ran;

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     try {
         lumoenc::EncoderOptions options = lumoenc::ArgumentParser::parse(arguments);
-        if (options.mode == lumoenc::RunMode::Convert)
+        if (options.mode == EncoderRunMode::Convert)
             options.validateForConvert();
     } catch (const lumoenc::OptionError&) {
     } catch (const std::exception&) {

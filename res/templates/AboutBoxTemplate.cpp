@@ -3,6 +3,8 @@
 #include "res/templates/DialogTemplates.h"
 #include "res/templates/TemplateItems.h"
 
+#include "common/ResourceIds.h"
+
 #include "platform/user/dialogs/Dialogs.h"
 
 namespace lumo::res {
@@ -22,11 +24,11 @@ DialogTemplate makeAboutBox()
     t.cy = 146;
     t.controls = {
         item("Static", "#128", IDC_STATIC, 4, 7, 20, 20, SS_ICON),
-        item("Static", "Lumo Video Converter 1.0", 1046, 30, 12, 145, 8, SS_LEFT | SS_NOPREFIX | WS_GROUP),
+        item("Static", "Lumo Video Converter 1.0", ids::about::ProductLine, 30, 12, 145, 8, SS_LEFT | SS_NOPREFIX | WS_GROUP),
         item("Button", "OK", IDOK, 184, 9, 33, 12, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP),
         item("Static", "", IDC_STATIC, 9, 28, 207, 1, SS_BLACKRECT | SS_SUNKEN),
-        item("Static", "Home page", 1047, 85, 34, 38, 8, SS_SIMPLE | WS_GROUP),
-        item("Static", "Technical support", 1049, 85, 55, 57, 8, SS_SIMPLE | WS_GROUP),
+        item("Static", "Home page", ids::about::HomePage, 85, 34, 38, 8, SS_SIMPLE | WS_GROUP),
+        item("Static", "Technical support", ids::about::TechnicalSupport, 85, 55, 57, 8, SS_SIMPLE | WS_GROUP),
         item("Static", "", IDC_STATIC, 9, 98, 207, 1, SS_BLACKRECT | SS_SUNKEN),
         item("Static", "This program is protected by copyright law and", IDC_STATIC, 9, 103, 203, 8,
              SS_LEFT | WS_GROUP),
@@ -43,7 +45,7 @@ DialogTemplate makeAboutBox()
 
 } // namespace
 
-const DialogTemplate& dialog100()
+const DialogTemplate& aboutBoxTemplate()
 {
     static const DialogTemplate aboutBox = makeAboutBox();
     return aboutBox;

@@ -2,6 +2,8 @@
 // its first submenu.
 #include "res/templates/DialogTemplates.h"
 
+#include "common/ResourceIds.h"
+
 namespace lumo::res {
 
 namespace {
@@ -18,25 +20,25 @@ MenuTemplateItem popup(const char* text, std::vector<MenuTemplateItem> items)
 
 } // namespace
 
-const MenuTemplate& menu136()
+const MenuTemplate& helpMenuTemplate()
 {
     static const MenuTemplate help {{popup("Help", {
-                                                       entry(32771, "Content"),
+                                                       entry(ids::command::HelpContent, "Content"),
                                                        {MF_SEPARATOR, 0, "", {}},
-                                                       entry(32772, "About"),
-                                                       entry(32773, "Home page"),
-                                                       entry(32774, "Tip of the Day..."),
+                                                       entry(ids::command::About, "About"),
+                                                       entry(ids::command::HomePage, "Home page"),
+                                                       entry(ids::command::TipOfTheDay, "Tip of the Day..."),
                                                    })}};
     return help;
 }
 
-const MenuTemplate& menu144()
+const MenuTemplate& fileListMenuTemplate()
 {
     static const MenuTemplate fileList {{popup("List", {
-                                                          entry(32775, "Add video files to list"),
-                                                          entry(32776, "Remove video file from list"),
-                                                          entry(32777, "Move up"),
-                                                          entry(32778, "Move down"),
+                                                          entry(ids::command::AddFiles, "Add video files to list"),
+                                                          entry(ids::command::RemoveFile, "Remove video file from list"),
+                                                          entry(ids::command::MoveUp, "Move up"),
+                                                          entry(ids::command::MoveDown, "Move down"),
                                                       })}};
     return fileList;
 }

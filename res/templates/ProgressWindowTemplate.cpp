@@ -3,6 +3,8 @@
 #include "res/templates/DialogTemplates.h"
 #include "res/templates/TemplateItems.h"
 
+#include "common/ResourceIds.h"
+
 #include "platform/controls/Controls.h"
 #include "platform/user/dialogs/Dialogs.h"
 
@@ -20,17 +22,17 @@ DialogTemplate makeProgressWindow()
     t.cx = 302;
     t.cy = 79;
     t.controls = {
-        item(WC_STATICA, "Static", 1032, 5, 7, 292, 19, SS_LEFT | SS_CENTERIMAGE | WS_GROUP),
-        item(PROGRESS_CLASSA, "", 1033, 12, 32, 279, 12, WS_BORDER),
+        item(WC_STATICA, "Static", ids::progress::StatusText, 5, 7, 292, 19, SS_LEFT | SS_CENTERIMAGE | WS_GROUP),
+        item(PROGRESS_CLASSA, "", ids::progress::ProgressBar, 12, 32, 279, 12, WS_BORDER),
         item(WC_STATICA, "", -1, 7, 54, 291, 1, SS_ETCHEDHORZ),
-        item(WC_BUTTONA, "Cancel", 1034, 216, 60, 55, 15, BS_PUSHBUTTON | WS_TABSTOP),
+        item(WC_BUTTONA, "Cancel", ids::progress::Cancel, 216, 60, 55, 15, BS_PUSHBUTTON | WS_TABSTOP),
     };
     return t;
 }
 
 } // namespace
 
-const DialogTemplate& dialog130()
+const DialogTemplate& progressWindowTemplate()
 {
     static const DialogTemplate progressWindow = makeProgressWindow();
     return progressWindow;

@@ -3,6 +3,8 @@
 #include "res/templates/DialogTemplates.h"
 #include "res/templates/TemplateItems.h"
 
+#include "common/ResourceIds.h"
+
 #include "platform/controls/Controls.h"
 #include "platform/user/dialogs/Dialogs.h"
 
@@ -21,19 +23,19 @@ DialogTemplate makeTipOfTheDay()
     t.cy = 143;
     t.controls = {
         childItem("Static", "", IDC_STATIC, 12, 11, 207, 25, SS_BLACKFRAME),
-        childItem("Static", "Some String", 1042, 22, 57, 189, 52, SS_LEFT),
-        childItem("Button", "&Show Tips on StartUp", 1043, 13, 121, 85, 10,
+        childItem("Static", "Some String", ids::tip::TipText, 22, 57, 189, 52, SS_LEFT),
+        childItem("Button", "&Show Tips on StartUp", ids::tip::StartupBox, 13, 121, 85, 10,
                 WS_VISIBLE | BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP),
-        childItem("Button", "&Next Tip", 1044, 109, 118, 50, 14, WS_VISIBLE | BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP),
+        childItem("Button", "&Next Tip", ids::tip::NextTip, 109, 118, 50, 14, WS_VISIBLE | BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP),
         childItem("Button", "&Close", IDOK, 168, 118, 50, 14, WS_VISIBLE | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP),
-        childItem("Static", "", 1045, 20, 17, 190, 111, WS_VISIBLE | SS_BITMAP),
+        childItem("Static", "", ids::tip::Panel, 20, 17, 190, 111, WS_VISIBLE | SS_BITMAP),
     };
     return t;
 }
 
 } // namespace
 
-const DialogTemplate& dialog137()
+const DialogTemplate& tipOfTheDayTemplate()
 {
     static const DialogTemplate tip = makeTipOfTheDay();
     return tip;

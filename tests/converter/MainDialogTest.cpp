@@ -286,7 +286,7 @@ TEST_F(MainDialogTest, RemoveAndMoveKeepRowsSlotsAndDurationInStep)
     EXPECT_NEAR(dialog->files().frameRates[1], 30, 0.01);
     EXPECT_EQ(dialog->files().widths[2], 176);
 
-    command(32776); // remove the moved row through the menu's command
+    command(ids::command::RemoveFile); // remove the moved row through the menu's command
     ASSERT_EQ(rows(), 2);
     EXPECT_EQ(cell(1, 1), clips->second);
     EXPECT_EQ(cell(1, 0), "          2");
@@ -485,7 +485,7 @@ TEST_F(MainDialogTest, EscEndsTheModalRunAndTheSettingsAreSaved)
 TEST_F(MainDialogTest, TheAboutCommandShowsTheAboutBoxFromTheProgramsTemplates)
 {
     open();
-    command(32772);
+    command(ids::command::About);
     ASSERT_EQ(user.boxes.size(), 1u);
     EXPECT_EQ(user.boxes[0].caption, "About Lumo Video Converter");
     EXPECT_NE(user.boxes[0].text.find("prosecuted."), std::string::npos) << user.boxes[0].text;

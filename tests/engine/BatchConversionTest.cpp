@@ -11,7 +11,7 @@
 #include "engine/ConversionSettings.h"
 #include "engine/EncoderCommandBuilder.h"
 #include "engine/EncoderMessageHandler.h"
-#include "engine/EncoderProtocol.h"
+#include "common/EncoderProtocol.h"
 #include "engine/FileTable.h"
 #include "engine/OutputFormat.h"
 #include "engine/OutputGeometry.h"

@@ -8,7 +8,7 @@
 
 #include "engine/ConversionSettings.h"
 #include "engine/EncoderCommandBuilder.h"
-#include "engine/EncoderProtocol.h"
+#include "common/EncoderProtocol.h"
 #include "engine/EncoderRun.h"
 #include "engine/OutputGeometry.h"
 #include "platform/kernel/CommandLine.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/EncoderProtocol.h"
 #include "engine/ClockText.h"
 #include "engine/EncoderFailure.h"
 #include "engine/MessagePump.h"
@@ -66,8 +67,8 @@ TEST(EncoderFailureTest, ReasonIsTheEncodersLastWordOrTheSignal)
 
 TEST(EncoderFailureTest, TemporaryFileLiesBesideTheOutput)
 {
-    EXPECT_EQ(EncoderFailure::temporaryPath("/o/v/a.b.avi", 42), "/o/v/.a.b.avi.42.lumoenc-part");
-    EXPECT_EQ(EncoderFailure::temporaryPath("a.avi", 7), ".a.avi.7.lumoenc-part");
+    EXPECT_EQ(encoderTemporaryPath("/o/v/a.b.avi", 42), "/o/v/.a.b.avi.42.lumoenc-part");
+    EXPECT_EQ(encoderTemporaryPath("a.avi", 7), ".a.avi.7.lumoenc-part");
 }
 
 std::string directoryFor(const std::string& argument, std::size_t size = 256)

@@ -11,7 +11,7 @@
 #include "engine/BatchConversion.h"
 #include "engine/ConversionSettings.h"
 #include "engine/EncoderMessageHandler.h"
-#include "engine/EncoderProtocol.h"
+#include "common/EncoderProtocol.h"
 #include "engine/EncoderRun.h"
 #include "engine/FileTable.h"
 #include "engine/OutputFormat.h"

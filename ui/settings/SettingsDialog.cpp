@@ -4,19 +4,8 @@
 
 namespace {
 
-enum ControlId : int {
-    FormatList = 1066,
-    QualityList = 1067,
-    VideoCodecList = 1068,
-    AudioCodecList = 1069,
-    ResolutionList = 1070,
-    FrameRateList = 1071,
-    LetterboxCheck = 1072,
-    VolumeSlider = 1073,
-    VolumeText = 1074,
-    TvModeList = 1077,
-    AspectList = 1078,
-};
+using namespace ids::settings;
+
 
 // The list texts are part of the data format: a choice is stored as the
 // index of its item, so neither order nor spelling may change.

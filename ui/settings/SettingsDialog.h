@@ -3,6 +3,7 @@
 // format's own stored choices, and only "Ok" copies the whole set back.
 #pragma once
 
+#include "common/ResourceIds.h"
 #include "framework/CButton.h"
 #include "framework/CComboBox.h"
 #include "framework/CDialog.h"
@@ -16,7 +17,7 @@
 
 class SettingsDialog : public CDialog {
 public:
-    static constexpr UINT Template = 166;
+    static constexpr UINT Template = ids::OutputSettingsTemplate;
 
     // The settings to edit (written only by "Ok") and the dialog's parent.
     explicit SettingsDialog(ConversionSettings& settings, CWnd* parent = nullptr);
