@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -119,6 +120,10 @@ std::string privateCacheFolder()
         cache = xdg;
     } else {
         const char* home = std::getenv("HOME");
+        // Programs started without an environment still have a home.
+        const passwd* account = (!home || !*home) ? ::getpwuid(::getuid()) : nullptr;
+        if (account)
+            home = account->pw_dir;
         if (!home || *home != '/' || !isPrivateParent(home))
             return {};
         cache = std::string(home) + "/.cache";
