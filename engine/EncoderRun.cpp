@@ -1,5 +1,6 @@
 #include "engine/EncoderRun.h"
 
+#include <csignal>
 #include <string>
 
 #include "common/EncoderProtocol.h"
@@ -49,9 +50,7 @@ int startEncoderAndWait(const std::string& parameters, DWORD* exitCode)
 
 int startEncoderAndWait(const std::string& parameters, EncoderExit& exit)
 {
-    char folder[256];
-    programDirectory(folder, sizeof folder);
-    const std::string encoder = std::string(folder) + "lumoenc";
+    const std::string encoder = programDirectory() + "lumoenc";
 
     SHELLEXECUTEINFOA info = {};
     info.cbSize = sizeof info;
@@ -71,6 +70,7 @@ int startEncoderAndWait(const std::string& parameters, EncoderExit& exit)
     // in the queue falls back to waiting a millisecond at a time.
     const HANDLE process = info.hProcess;
     DWORD state = WAIT_TIMEOUT;
+    bool stopAsked = false;
     for (;;) {
         const DWORD woken = MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT);
         if (woken != WAIT_OBJECT_0 + 1) {
@@ -79,6 +79,14 @@ int startEncoderAndWait(const std::string& parameters, EncoderExit& exit)
         }
         MSG next {};
         if (PeekMessageA(&next, nullptr, 0, 0, PM_NOREMOVE) && next.message == WM_QUIT) {
+            // The program is ending: the encoder is asked to stop now, and
+            // removes what it has written so far. (A process id of 0 would
+            // signal our own process group.)
+            if (!stopAsked) {
+                if (const DWORD id = GetProcessId(process); id > 0)
+                    ::kill(static_cast<pid_t>(id), SIGTERM);
+                stopAsked = true;
+            }
             state = WaitForSingleObject(process, 1);
             if (state != WAIT_TIMEOUT)
                 break;
