@@ -181,7 +181,9 @@ void dropConnection(DWORD pid)
 
 // Waits for the reply on fd; messages sent to this thread meanwhile are
 // handled so that two threads sending to each other never lock up.
-bool awaitReply(int fd, DWORD timeout, Reply& reply)
+enum class Awaited { Replied, TimedOut, Broken };
+
+Awaited awaitReply(int fd, DWORD timeout, Reply& reply)
 {
     auto queue = MessageQueue::currentIfAny();
     const DWORD start = GetTickCount();
@@ -192,7 +194,7 @@ bool awaitReply(int fd, DWORD timeout, Reply& reply)
         if (timeout != INFINITE) {
             const DWORD spent = GetTickCount() - start;
             if (spent >= timeout)
-                return false;
+                return Awaited::TimedOut;
             wait = timeout - spent;
         }
         bool readable = false;
@@ -202,11 +204,12 @@ bool awaitReply(int fd, DWORD timeout, Reply& reply)
             pollfd fds[1] = {{fd, POLLIN, 0}};
             const int ready = ::poll(fds, 1, wait == INFINITE ? -1 : static_cast<int>(wait));
             if (ready < 0 && errno != EINTR)
-                return false;
+                return Awaited::Broken;
             readable = ready > 0;
         }
         if (readable)
-            return readAll(fd, &reply, sizeof reply) && reply.magic == ReplyMagic;
+            return readAll(fd, &reply, sizeof reply) && reply.magic == ReplyMagic ? Awaited::Replied
+                                                                                  : Awaited::Broken;
     }
 }
 
@@ -332,7 +335,8 @@ void MessageChannel::serve()
             if (!c->reader.partial() && c->owedReplies > 0)
                 continue;
             const DWORD limit = c->reader.partial() ? FrameTimeout : IdleTimeout;
-            const DWORD spent = now - c->lastActivity;
+            const auto since = static_cast<std::int32_t>(now - c->lastActivity);
+            const DWORD spent = since > 0 ? static_cast<DWORD>(since) : 0;
             const int left = spent >= limit ? 0 : static_cast<int>(limit - spent);
             if (wait < 0 || left < wait)
                 wait = left;
@@ -351,8 +355,10 @@ void MessageChannel::serve()
             if (connection->failed)
                 continue;
             // A slow sender may not hold a frame open; a silent one that is
-            // owed nothing may not hold a descriptor.
-            const DWORD spent = after - connection->lastActivity;
+            // owed nothing may not hold a descriptor. (It may have spoken
+            // since `after` was taken.)
+            const auto sinceActivity = static_cast<std::int32_t>(after - connection->lastActivity);
+            const DWORD spent = sinceActivity > 0 ? static_cast<DWORD>(sinceActivity) : 0;
             if (connection->reader.partial() ? spent >= FrameTimeout
                                              : spent >= IdleTimeout && connection->owedReplies == 0)
                 continue;
@@ -485,13 +491,16 @@ bool MessageChannel::send(std::uint32_t window, UINT message, WPARAM wParam, LPA
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return false;
         }
-        if (!awaitReply(fd, timeout, reply)) {
-            const bool timedOut = timeout != INFINITE;
-            // The reply may still come; this connection can no longer be trusted.
+        const Awaited awaited = awaitReply(fd, timeout, reply);
+        if (awaited != Awaited::Replied) {
+            // A late reply would be taken for the next one's, and a closed
+            // connection is of no use: either way a fresh one follows. Only a
+            // kept connection the receiver closed (it drops idle ones) is
+            // worth a second try.
             dropConnection(pid);
-            if (kept && !timedOut)
+            if (kept && awaited == Awaited::Broken)
                 continue;
-            SetLastError(timedOut ? ERROR_TIMEOUT : ERROR_INVALID_WINDOW_HANDLE);
+            SetLastError(awaited == Awaited::TimedOut ? ERROR_TIMEOUT : ERROR_INVALID_WINDOW_HANDLE);
             return false;
         }
         switch (reply.status) {
@@ -538,8 +547,8 @@ bool MessageChannel::windowExists(std::uint32_t window)
         return false;
     const Request request {RequestMagic, FrameVersion, static_cast<std::uint16_t>(RequestKind::Exists), window, 0, 0, 0};
     Reply reply {};
-    const bool exists = writeAll(fd, &request, sizeof request) && awaitReply(fd, ClientTimeout, reply) &&
-                        reply.status == Delivered;
+    const bool exists = writeAll(fd, &request, sizeof request) &&
+                        awaitReply(fd, ClientTimeout, reply) == Awaited::Replied && reply.status == Delivered;
     ::close(fd);
     return exists;
 }

@@ -79,11 +79,13 @@ protected:
         program = programFolder.file("lumo-converter");
         arguments[0] = program.data();
         SetProcessArguments(1, arguments);
+        setenv("LUMO_PROGRAM_DIR", programFolder.path().c_str(), 1);
         fs::create_symlink(LUMOENC_PATH, programFolder.file("lumoenc"));
         fs::copy_file(clipFolder->file("clip.avi"), work.file("clip.avi"));
         original = work.read("clip.avi");
         settings.outputFormat = Avi;
     }
+    void TearDown() override { unsetenv("LUMO_PROGRAM_DIR"); }
 
     // The converter's run of the encoder, as the batch does it.
     DWORD convert(const std::string& input, const std::string& output, std::string* reason)

@@ -78,6 +78,23 @@ void expectServed(HWND window)
 
 } // namespace
 
+// Sends with a time-out are not retried; the receiver must never close a
+// connection that has just spoken (it once took a fresh frame for an idle
+// one now and then).
+TEST(ChannelRobustness, EveryTimedSendOnAKeptConnectionIsAnswered)
+{
+    Child peer({LUMO_TEST_PEER, "window"});
+    const HWND window = handleFrom(peer.readLine());
+    for (int i = 0; i < 3000; ++i) {
+        DWORD_PTR result = 0;
+        ASSERT_NE(SendMessageTimeoutA(window, 0x500, 1, i, SMTO_NORMAL, 10000, &result), 0)
+            << "message " << i << ", error " << GetLastError();
+        ASSERT_EQ(result, static_cast<DWORD_PTR>(i + 1));
+    }
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(peer.wait(), 0);
+}
+
 TEST(ChannelRobustness, ASlowSenderHoldsUpNoOtherAndIsDropped)
 {
     Child peer({LUMO_TEST_PEER, "window"});
