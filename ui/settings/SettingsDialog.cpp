@@ -1,6 +1,7 @@
 #include "ui/settings/SettingsDialog.h"
 
 #include "engine/OutputFormat.h"
+#include "ui/settings/AspectLabels.h"
 
 namespace {
 
@@ -102,13 +103,7 @@ constexpr const char* VcdFrameRates[] = {"23.976 fps", "25.0 fps"};
 constexpr const char* SvcdDvdFrameRates[] = {"29.97 fps", "25.0 fps"};
 constexpr const char* AutoFrameRate[] = {"Auto"};
 
-constexpr const char* MpegAspects[] = {"1:1    (PC VAG)", "4:3    (Standard TV)", "16:9   (Wide screen TV)",
-                                       "2.21:1 (CinemaScope movie)"};
-constexpr const char* DiscAspects[] = {"4:3    (Standard TV)", "16:9   (Wide screen TV)"};
 
-// The slider's range: whole decibels from -20 to +20.
-constexpr int VolumeMaximum = 40;
-constexpr int VolumeZero = 20;
 
 } // namespace
 
@@ -160,7 +155,7 @@ BOOL SettingsDialog::OnInitDialog()
     format_.SetCurSel(copy_.outputFormat);
     letterbox_.SetCheck(copy_.letterbox ? BST_CHECKED : BST_UNCHECKED);
     fillFormatLists();
-    volume_.SetRange(0, VolumeMaximum);
+    volume_.SetRange(0, VolumeHighest);
     volume_.SetPos(copy_.volume);
     showVolume();
     return TRUE;
@@ -294,10 +289,10 @@ void SettingsDialog::fillFormatLists()
 void SettingsDialog::showVolume()
 {
     CString text;
-    if (copy_.volume >= VolumeZero)
-        text.Format("+%ddb", copy_.volume - VolumeZero);
+    if (copy_.volume >= VolumeZeroDecibels)
+        text.Format("+%ddb", copy_.volume - VolumeZeroDecibels);
     else
-        text.Format("-%ddb", VolumeZero - copy_.volume);
+        text.Format("-%ddb", VolumeZeroDecibels - copy_.volume);
     volumeText_.SetWindowText(text);
 }
 
