@@ -3,7 +3,7 @@
 #include "platform/display/Desktop.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/User.h"
-#include "XvfbServer.h"
+#include "tests/support/XvfbServer.h"
 
 // gtest first: Xlib's macros (None, Bool, ...) would break it.
 #include <gtest/gtest.h>
