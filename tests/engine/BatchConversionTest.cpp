@@ -20,7 +20,9 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/user/User.h"
 #include "tests/engine/RecordingView.h"
-#include "tests/engine/TempFolder.h"
+#include "tests/support/TempFolder.h"
+
+using lumo::test::TempFolder;
 
 namespace fs = std::filesystem;
 
@@ -302,7 +304,7 @@ TEST_F(BatchConversionTest, ListedInputsSurviveTheBatch)
     installEncoder();
     // Both inputs lie in the output folder, the second under the name the
     // first one's output would take.
-    view.outputFolder = clips.path();
+    view.outputFolder = clips.withSlash();
     addFile("holiday.avi", "ok");
     addFile("holiday_avi.avi", "ok");
 
@@ -320,7 +322,7 @@ TEST_F(BatchConversionTest, RelativeFolderIsTakenOnce)
 {
     installEncoder();
     fs::create_directory(clips.file("out"));
-    fs::current_path(clips.path());
+    fs::current_path(clips.withSlash());
     view.outputFolder = "out/new";
     addFile("one.wmv", "ok");
 
@@ -340,7 +342,7 @@ TEST_F(BatchConversionTest, MissingEncoderStopsTheBatch)
     run();
 
     EXPECT_EQ(messagesShown(), std::vector<std::string>{"Cannot start the encoder " +
-                                                        programFolder.path() +
+                                                        programFolder.withSlash() +
                                                         "lumoenc. The conversion has stopped."});
     EXPECT_FALSE(fs::exists(log));
     EXPECT_EQ(view.calls[view.calls.size() - 2].what, "enable");

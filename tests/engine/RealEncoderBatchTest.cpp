@@ -22,7 +22,9 @@
 #include "platform/user/User.h"
 #include "tests/encoder/EncoderTestSupport.h"
 #include "tests/engine/RecordingView.h"
-#include "tests/engine/TempFolder.h"
+#include "tests/support/TempFolder.h"
+
+using lumo::test::TempFolder;
 
 namespace fs = std::filesystem;
 
