@@ -28,9 +28,10 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/shell/Shell.h"
 #include "tests/encoder/EncoderTestSupport.h"
-#include "tests/engine/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
+using lumo::test::TempFolder;
 
 namespace {
 
