@@ -79,6 +79,7 @@ public:
     MessageWatch& operator=(const MessageWatch&) = delete;
     bool started() const { return handle_ != 0; }
     std::int32_t handle() const { return handle_; }
+    pid_t pid() const { return pid_; }
     std::vector<std::string> lines();
     // Ends msgwatch now (its window goes away).
     void stop();
