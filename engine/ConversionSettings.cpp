@@ -1,5 +1,8 @@
 #include "engine/ConversionSettings.h"
 
+#include "engine/SettingsLocation.h"
+#include "platform/kernel/Kernel.h"
+
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -65,11 +68,11 @@ void readKey(const SettingField& setting, ConversionSettings& settings, const ch
     settings.*setting.field = value;
 }
 
-void writeKey(const SettingField& setting, const ConversionSettings& settings, const char* file)
+bool writeKey(const SettingField& setting, const ConversionSettings& settings, const char* file)
 {
     char text[16];
     std::snprintf(text, sizeof text, "%d", settings.*setting.field);
-    WritePrivateProfileStringA(Section, setting.key, text, file);
+    return WritePrivateProfileStringA(Section, setting.key, text, file) != FALSE;
 }
 
 } // namespace
@@ -97,7 +100,7 @@ void ConversionSettings::load(const char* programDir, char* outputFolder)
     GetPrivateProfileStringA("General", "Version", "1.00", version, sizeof version, versionFile.c_str());
     version_ = version;
 
-    const std::string file = profilePath(programDir, "option.ini");
+    const std::string file = SettingsLocation(programDir ? programDir : "").readPath();
     char folderDefault[TextSize];
     defaultOutputFolder(folderDefault);
     for (std::size_t i = 0; i < std::size(SettingFields); ++i) {
@@ -108,12 +111,23 @@ void ConversionSettings::load(const char* programDir, char* outputFolder)
     }
 }
 
-void ConversionSettings::save(const char* programDir, const char* outputFolder) const
+bool ConversionSettings::save(const char* programDir, const char* outputFolder,
+                              std::string* failure) const
 {
-    const std::string file = profilePath(programDir, "option.ini");
-    for (std::size_t i = 0; i < std::size(SettingFields); ++i) {
+    const SettingsLocation location(programDir ? programDir : "");
+    const std::string& file = location.writePath();
+    std::string reason;
+    bool written = location.prepareForWriting(reason);
+    // A key that cannot be written means the file cannot be; the rest
+    // would fail the same way.
+    for (std::size_t i = 0; written && i < std::size(SettingFields); ++i) {
         if (i == FolderKeyPosition)
-            WritePrivateProfileStringA(Section, FolderKey, outputFolder, file.c_str());
-        writeKey(SettingFields[i], *this, file.c_str());
+            written = WritePrivateProfileStringA(Section, FolderKey, outputFolder, file.c_str()) != FALSE;
+        written = written && writeKey(SettingFields[i], *this, file.c_str());
     }
+    if (!written && reason.empty())
+        reason = GetLastError() == ERROR_ACCESS_DENIED ? "Permission denied" : "the file cannot be written";
+    if (!written && failure)
+        *failure = file + ": " + reason;
+    return written;
 }

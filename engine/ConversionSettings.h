@@ -1,5 +1,6 @@
 // The user's output choices, each the index of its item in the list that
-// offers it, and their persistence in option.ini beside the program.
+// offers it, and their persistence in option.ini (where SettingsLocation
+// says).
 #pragma once
 
 #include <cstddef>
@@ -48,12 +49,13 @@ public:
     // Room for a path or a profile value, terminator included.
     static constexpr std::size_t TextSize = 256;
 
-    // Reads version.ini and then option.ini from the program folder (which
-    // ends with '/'); the output folder goes into outputFolder, a buffer of
+    // Reads version.ini from the program folder (which ends with '/') and
+    // then option.ini; the output folder goes into outputFolder, a buffer of
     // TextSize characters that the main window owns.
     void load(const char* programDir, char* outputFolder);
-    // Writes every key of option.ini, the folder from outputFolder.
-    void save(const char* programDir, const char* outputFolder) const;
+    // Writes every key of option.ini, the folder from outputFolder. False
+    // when the file could not be written; failure then names it and says why.
+    bool save(const char* programDir, const char* outputFolder, std::string* failure = nullptr) const;
 
     // The version text read from version.ini, for the About box.
     const char* versionText() const { return version_.c_str(); }

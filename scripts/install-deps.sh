@@ -3,15 +3,18 @@
 # Skips apt entirely when everything is already there.
 set -euo pipefail
 
+# Each line says who needs it; README.md lists the same groups.
 packages=(
-  build-essential cmake pkg-config git
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  build-essential cmake pkg-config git                        # building
+  libgtest-dev libgmock-dev googletest libbenchmark-dev       # tests and benchmarks
   libavformat-dev libavcodec-dev libavfilter-dev libavutil-dev libswscale-dev libswresample-dev
-  ffmpeg
+  ffmpeg                                                      # test clips, ffprobe
   libx11-dev libxext-dev libfreetype-dev libfontconfig-dev libpng-dev
-  fonts-dejavu-core fonts-liberation
-  xvfb xauth xdg-utils
-  vcdimager dvdauthor
+  fonts-dejavu-core fonts-liberation fonts-droid-fallback     # text; the last one has CJK glyphs
+  xvfb xauth xdg-utils                                        # X11 tests, opening help and links
+  vcdimager dvdauthor                                         # checks of VCD, SVCD and DVD output
+  desktop-file-utils appstream                                # validating the installed desktop files
+  mount util-linux                                            # read-only program folders in start tests
 )
 
 missing=()

@@ -4,6 +4,8 @@
 // cannot be probed, the combos' refresh rules and the settings kept at exit.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/ConversionSettings.h"
 #include "engine/OutputFormat.h"
 #include "framework/CWinApp.h"
@@ -71,6 +73,7 @@ protected:
         programPath = programFolder.file("lumo-converter");
         arguments[0] = programPath.data();
         ASSERT_TRUE(AfxWinInit(1, arguments));
+        setenv("LUMO_PROGRAM_DIR", programFolder.file("").c_str(), 1);
         fs::create_symlink(LUMOENC_PATH, programFolder.file("lumoenc"));
         outputs = programFolder.file("converted/");
         writeOptions("Temporary folder=" + outputs + "\n");

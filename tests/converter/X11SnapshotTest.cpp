@@ -95,6 +95,7 @@ TEST(ConverterX11, MainWindowShowsOnAnXServerAsRecorded)
     std::string programPath = programFolder.file("lumo-converter");
     char* arguments[] = {programPath.data(), nullptr};
     ASSERT_TRUE(AfxWinInit(1, arguments));
+    setenv("LUMO_PROGRAM_DIR", programFolder.file("").c_str(), 1);
     lumo::RegisterConverterResources();
 
     auto dialog = std::make_unique<MainDialog>();

@@ -22,6 +22,16 @@
 
 namespace {
 
+// Said once, on the terminal and on the desktop: the changes of this run are
+// gone. When the program is being ended the box closes at once.
+void reportUnsavedSettings(const std::string& failure)
+{
+    const std::string text = "The settings could not be saved (" + failure +
+                             "). Changes made in this session are lost.";
+    std::fprintf(stderr, "lumo-converter: %s\n", text.c_str());
+    MessageBoxA(nullptr, text.c_str(), "Lumo Video Converter", MB_OK | MB_ICONWARNING);
+}
+
 constexpr UINT IconId = 128;
 constexpr UINT IconEraseBackground = 0x0027;
 
@@ -61,7 +71,9 @@ MainDialog::~MainDialog()
             currentProgressWindow = nullptr;
         progressDialog_.reset();
     }
-    settings_.save(programDir_, outputFolder_);
+    std::string failure;
+    if (!settings_.save(programDir_, outputFolder_, &failure))
+        reportUnsavedSettings(failure);
     if (GetSafeHwnd())
         DestroyWindow();
 }
