@@ -6,13 +6,9 @@
 #include <string>
 
 #include "encoder/InputMedia.h"
+#include "encoder/PictureLimits.h"
 
 namespace lumoenc {
-namespace {
-
-constexpr int MaxPictureSide = 16384;
-
-}
 
 Prober::Prober(const EncoderOptions& options, Reporter& reporter) : options_(options), reporter_(reporter) {}
 
@@ -32,8 +28,8 @@ void Prober::run()
         }
         if (!facts.hasVideo) {
             failure = options_.input + " has no video stream";
-        } else if (facts.width <= 0 || facts.height <= 0 || facts.width > MaxPictureSide ||
-                   facts.height > MaxPictureSide) {
+        } else if (facts.width <= 0 || facts.height <= 0 || facts.width > MaxSourceSide ||
+                   facts.height > MaxSourceSide) {
             failure = options_.input + ": picture size " + std::to_string(facts.width) + "x" +
                       std::to_string(facts.height) + " is not supported";
         } else if (!input.decodesVideo()) {

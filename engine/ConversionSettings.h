@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string>
 
+// The volume is a gain in whole decibels, stored from 0 (-20 dB) to 40 (+20 dB).
+inline constexpr std::int32_t VolumeZeroDecibels = 20;
+inline constexpr std::int32_t VolumeHighest = 40;
+
 // Every numeric setting, once: member, key in section "Destinate" of
 // option.ini, default, highest valid index (the lowest is 0). The order is
 // the order of the keys in the file; the output folder's key stands after the
@@ -39,7 +43,7 @@ inline constexpr int FitSizeLargestMb = 1000000;
     X(mpegResolution, "MPEG resolution", 0, 17)         \
     X(aviFrameRate, "AVI frame rate", 0, 7)             \
     X(mpegFrameRate, "MPEG frame rate", 0, 5)           \
-    X(volume, "Volume", 20, 40)                         \
+    X(volume, "Volume", VolumeZeroDecibels, VolumeHighest) \
     X(mp4H264Quality, "MP4 H.264 quality", 3, 5)        \
     X(mp4H265Quality, "MP4 H.265 quality", 3, 5)        \
     X(webmQuality, "WebM quality", 3, 5)                \

@@ -2,8 +2,8 @@
 // Each lives in its own file of this folder.
 #pragma once
 
-#include "platform/user/dialogs/DialogTemplate.h"
-#include "platform/user/dialogs/Menus.h"
+#include "platform/dialogs/DialogTemplate.h"
+#include "platform/dialogs/Menus.h"
 
 namespace lumo::res {
 

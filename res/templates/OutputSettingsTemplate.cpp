@@ -1,13 +1,12 @@
 // The Output Settings dialog. Every list but the format list is filled by
 // the dialog itself, because its items depend on the chosen format.
 #include "res/templates/DialogTemplates.h"
-#include "res/templates/TemplateItems.h"
 
 #include "common/ResourceIds.h"
 
 #include "platform/controls/Controls.h"
 #include "platform/user/User.h"
-#include "platform/user/dialogs/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 
 namespace lumo::res {
 
@@ -15,12 +14,12 @@ namespace {
 
 DialogControl label(const char* text, short x, short y, short cx, short cy)
 {
-    return item(WC_STATICA, text, IDC_STATIC, x, y, cx, cy, SS_LEFT);
+    return dialogItem(WC_STATICA, text, IDC_STATIC, x, y, cx, cy, SS_LEFT);
 }
 
 DialogControl list(int id, short x, short y, short cx, short cy, std::vector<std::string> items = {})
 {
-    return item(WC_COMBOBOXA, "", id, x, y, cx, cy, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, std::move(items));
+    return dialogItem(WC_COMBOBOXA, "", id, x, y, cx, cy, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, std::move(items));
 }
 
 DialogTemplate make()
@@ -61,18 +60,18 @@ DialogTemplate make()
         list(ids::settings::ResolutionList, 65, 62, 65, 209),
         label("Frame rate", 149, 64, 35, 8),
         list(ids::settings::FrameRateList, 198, 62, 65, 99),
-        item(WC_BUTTONA, "Add letter box to keep aspect ratio", ids::settings::LetterboxCheck, 64, 113, 121, 10, BS_AUTOCHECKBOX | WS_TABSTOP),
+        dialogItem(WC_BUTTONA, "Add letter box to keep aspect ratio", ids::settings::LetterboxCheck, 64, 113, 121, 10, BS_AUTOCHECKBOX | WS_TABSTOP),
         label("Volume", 12, 101, 25, 8),
-        item(TRACKBAR_CLASSA, "", ids::settings::VolumeSlider, 62, 101, 70, 9, TBS_HORZ | TBS_BOTH | TBS_NOTICKS | WS_TABSTOP),
-        item(WC_STATICA, "+0db", ids::settings::VolumeText, 149, 100, 38, 8, SS_LEFT),
-        item(WC_BUTTONA, "Fit to size", ids::settings::FitSizeCheck, 12, 131, 48, 10, BS_AUTOCHECKBOX | WS_TABSTOP),
-        item(WC_EDITA, "25", ids::settings::FitSizeEdit, 65, 130, 40, 12, ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        dialogItem(TRACKBAR_CLASSA, "", ids::settings::VolumeSlider, 62, 101, 70, 9, TBS_HORZ | TBS_BOTH | TBS_NOTICKS | WS_TABSTOP),
+        dialogItem(WC_STATICA, "+0db", ids::settings::VolumeText, 149, 100, 38, 8, SS_LEFT),
+        dialogItem(WC_BUTTONA, "Fit to size", ids::settings::FitSizeCheck, 12, 131, 48, 10, BS_AUTOCHECKBOX | WS_TABSTOP),
+        dialogItem(WC_EDITA, "25", ids::settings::FitSizeEdit, 65, 130, 40, 12, ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
         label("MB", 109, 132, 12, 8),
         // Common limits: chat services, e-mail, web forms, a CD, a data DVD.
         list(ids::settings::FitSizeList, 125, 130, 60, 97, {"8 MB", "10 MB", "25 MB", "50 MB", "100 MB", "700 MB", "4300 MB"}),
-        item(WC_STATICA, "", IDC_STATIC, 7, 147, 263, 1, SS_ETCHEDHORZ),
-        item(WC_BUTTONA, "Ok", IDOK, 173, 153, 35, 12, BS_PUSHBUTTON | WS_TABSTOP),
-        item(WC_BUTTONA, "Cancel", IDCANCEL, 220, 153, 35, 12, BS_PUSHBUTTON | WS_TABSTOP),
+        dialogItem(WC_STATICA, "", IDC_STATIC, 7, 147, 263, 1, SS_ETCHEDHORZ),
+        dialogItem(WC_BUTTONA, "Ok", IDOK, 173, 153, 35, 12, BS_PUSHBUTTON | WS_TABSTOP),
+        dialogItem(WC_BUTTONA, "Cancel", IDCANCEL, 220, 153, 35, 12, BS_PUSHBUTTON | WS_TABSTOP),
         label("TV mode", 12, 82, 29, 8),
         list(ids::settings::TvModeList, 65, 80, 65, 30),
         label("Aspect ratio", 149, 82, 38, 8),

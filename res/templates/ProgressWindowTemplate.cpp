@@ -1,12 +1,11 @@
 // The progress window: one status line, the bar and Cancel. Created hidden;
 // the batch shows it.
 #include "res/templates/DialogTemplates.h"
-#include "res/templates/TemplateItems.h"
 
 #include "common/ResourceIds.h"
 
 #include "platform/controls/Controls.h"
-#include "platform/user/dialogs/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 
 namespace lumo::res {
 
@@ -22,10 +21,10 @@ DialogTemplate makeProgressWindow()
     t.cx = 302;
     t.cy = 79;
     t.controls = {
-        item(WC_STATICA, "Static", ids::progress::StatusText, 5, 7, 292, 19, SS_LEFT | SS_CENTERIMAGE | WS_GROUP),
-        item(PROGRESS_CLASSA, "", ids::progress::ProgressBar, 12, 32, 279, 12, WS_BORDER),
-        item(WC_STATICA, "", -1, 7, 54, 291, 1, SS_ETCHEDHORZ),
-        item(WC_BUTTONA, "Cancel", ids::progress::Cancel, 216, 60, 55, 15, BS_PUSHBUTTON | WS_TABSTOP),
+        dialogItem(WC_STATICA, "Static", ids::progress::StatusText, 5, 7, 292, 19, SS_LEFT | SS_CENTERIMAGE | WS_GROUP),
+        dialogItem(PROGRESS_CLASSA, "", ids::progress::ProgressBar, 12, 32, 279, 12, WS_BORDER),
+        dialogItem(WC_STATICA, "", -1, 7, 54, 291, 1, SS_ETCHEDHORZ),
+        dialogItem(WC_BUTTONA, "Cancel", ids::progress::Cancel, 216, 60, 55, 15, BS_PUSHBUTTON | WS_TABSTOP),
     };
     return t;
 }

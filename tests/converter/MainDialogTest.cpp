@@ -14,7 +14,7 @@
 #include "platform/kernel/Profile.h"
 #include "platform/controls/Controls.h"
 #include "platform/user/User.h"
-#include "platform/user/dialogs/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 #include "res/ConverterResources.h"
 #include "tests/converter/ConverterTestSupport.h"
 #include "tests/encoder/EncoderTestSupport.h"

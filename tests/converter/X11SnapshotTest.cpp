@@ -1,7 +1,7 @@
 // The main window on a real X server (Xvfb): it appears with our own frame
 // and an empty white file list, and its pixels as the server holds them are
 // kept as a PNG and compared with the one recorded in golden/.
-#include "tests/display/XvfbServer.h"
+#include "tests/support/XvfbServer.h"
 #include "framework/CWinApp.h"
 #include "platform/display/Desktop.h"
 #include "platform/gdi/PngCodec.h"

@@ -10,7 +10,7 @@
 #include "common/ResourceIds.h"
 #include "platform/controls/Controls.h"
 #include "platform/user/User.h"
-#include "platform/user/dialogs/FileDialogs.h"
+#include "platform/dialogs/FileDialogs.h"
 
 #include <chrono>
 #include <cstdio>

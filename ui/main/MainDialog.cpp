@@ -11,9 +11,10 @@
 #include "framework/CPaintDC.h"
 #include "framework/CString.h"
 #include "framework/CWinApp.h"
-#include "platform/user/dialogs/FileDialogs.h"
-#include "platform/user/dialogs/Menus.h"
+#include "platform/dialogs/FileDialogs.h"
+#include "platform/dialogs/Menus.h"
 #include "ui/main/UiHooks.h"
+#include "ui/settings/AspectLabels.h"
 
 #include <cstdio>
 #include <cstring>
@@ -35,21 +36,7 @@ void reportUnsavedSettings(const std::string& failure)
 constexpr UINT IconId = 128;
 constexpr UINT IconEraseBackground = 0x0027;
 
-constexpr const char* mpegAspects[] = {"1:1    (PC VAG)", "4:3    (Standard TV)", "16:9   (Wide screen TV)",
-                                       "2.21:1 (CinemaScope movie)"};
-constexpr const char* discAspects[] = {"4:3    (Standard TV)", "16:9   (Wide screen TV)"};
-
 ProgressDialog* currentProgressWindow = nullptr;
-
-bool isMpeg(int format)
-{
-    return format == Mpeg1 || format == Mpeg2;
-}
-
-bool isDisc(int format)
-{
-    return format == Vcd || format == Svcd || format == Dvd;
-}
 
 } // namespace
 
@@ -203,23 +190,23 @@ void MainDialog::selectFormat()
 void MainDialog::refreshTvMode()
 {
     tvModeCombo_.SetCurSel(settings_.tvMode);
-    tvModeCombo_.EnableWindow(isDisc(settings_.outputFormat));
+    tvModeCombo_.EnableWindow(isDiscGroup(settings_.outputFormat));
 }
 
 void MainDialog::refreshAspect()
 {
     aspectCombo_.ResetContent();
-    if (isMpeg(settings_.outputFormat)) {
-        for (const char* text : mpegAspects)
+    if (isMpegGroup(settings_.outputFormat)) {
+        for (const char* text : MpegAspects)
             aspectCombo_.AddString(text);
         aspectCombo_.SetCurSel(settings_.mpegAspect);
         aspectCombo_.EnableWindow(TRUE);
         return;
     }
-    for (const char* text : discAspects)
+    for (const char* text : DiscAspects)
         aspectCombo_.AddString(text);
     aspectCombo_.SetCurSel(settings_.dvdAspect);
-    aspectCombo_.EnableWindow(isDisc(settings_.outputFormat));
+    aspectCombo_.EnableWindow(isDiscGroup(settings_.outputFormat));
 }
 
 void MainDialog::onFormatChange()
@@ -236,7 +223,7 @@ void MainDialog::onTvModeChange()
 
 void MainDialog::onAspectChange()
 {
-    if (isMpeg(settings_.outputFormat))
+    if (isMpegGroup(settings_.outputFormat))
         settings_.mpegAspect = aspectCombo_.GetCurSel();
     else
         settings_.dvdAspect = aspectCombo_.GetCurSel();

@@ -2,6 +2,7 @@
 
 #include "engine/ModernFormats.h"
 #include "engine/OutputFormat.h"
+#include "ui/settings/AspectLabels.h"
 
 #include <iterator>
 #include <map>
@@ -127,13 +128,7 @@ constexpr const char* VcdFrameRates[] = {"23.976 fps", "25.0 fps"};
 constexpr const char* SvcdDvdFrameRates[] = {"29.97 fps", "25.0 fps"};
 constexpr const char* AutoFrameRate[] = {"Auto"};
 
-constexpr const char* MpegAspects[] = {"1:1    (PC VAG)", "4:3    (Standard TV)", "16:9   (Wide screen TV)",
-                                       "2.21:1 (CinemaScope movie)"};
-constexpr const char* DiscAspects[] = {"4:3    (Standard TV)", "16:9   (Wide screen TV)"};
 
-// The slider's range: whole decibels from -20 to +20.
-constexpr int VolumeMaximum = 40;
-constexpr int VolumeZero = 20;
 
 // The sizes of the pick list, in its order.
 constexpr int FitSizes[] = {8, 10, 25, 50, 100, 700, 4300};
@@ -215,7 +210,7 @@ BOOL SettingsDialog::OnInitDialog()
     fitSizeText_.LimitText(7);
     fitSizeList_.SetCurSel(-1);
     fillFormatLists();
-    volume_.SetRange(0, VolumeMaximum);
+    volume_.SetRange(0, VolumeHighest);
     volume_.SetPos(copy_.volume);
     showVolume();
     return TRUE;
@@ -384,10 +379,10 @@ void SettingsDialog::enableFitSize()
 void SettingsDialog::showVolume()
 {
     CString text;
-    if (copy_.volume >= VolumeZero)
-        text.Format("+%ddb", copy_.volume - VolumeZero);
+    if (copy_.volume >= VolumeZeroDecibels)
+        text.Format("+%ddb", copy_.volume - VolumeZeroDecibels);
     else
-        text.Format("-%ddb", VolumeZero - copy_.volume);
+        text.Format("-%ddb", VolumeZeroDecibels - copy_.volume);
     volumeText_.SetWindowText(text);
 }
 

@@ -4,7 +4,7 @@
 // the menu is dismissed.
 #pragma once
 
-#include "platform/user/dialogs/Menu.h"
+#include "platform/dialogs/Menu.h"
 
 namespace lumo {
 

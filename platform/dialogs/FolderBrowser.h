@@ -5,14 +5,15 @@
 // paths in blocks of the shell's allocator.
 #pragma once
 
-#include "platform/user/dialogs/FileDialogs.h"
+#include "platform/dialogs/FileDialogs.h"
+#include "platform/dialogs/OwnedDialog.h"
 
 #include <string>
 #include <vector>
 
 namespace lumo {
 
-class FolderBrowser {
+class FolderBrowser : private OwnedDialog<FolderBrowser> {
 public:
     static LPITEMIDLIST run(BROWSEINFOA& info);
     static IMalloc& allocator();
@@ -22,7 +23,8 @@ public:
 
 private:
     explicit FolderBrowser(BROWSEINFOA& info);
-    static INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    friend class OwnedDialog<FolderBrowser>;
+
     static DialogTemplate makeTemplate(const BROWSEINFOA& info);
 
     INT_PTR onInitDialog();
@@ -35,7 +37,6 @@ private:
     int selectedEntry() const;
 
     BROWSEINFOA& info_;
-    HWND dialog_ = nullptr;
     std::string root_;
     std::string folder_;
     std::vector<std::string> entries_; // ".." or subfolder names

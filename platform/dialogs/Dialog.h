@@ -4,7 +4,7 @@
 // handlers and the making of a dialog from its template.
 #pragma once
 
-#include "platform/user/dialogs/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 
 namespace lumo {
 

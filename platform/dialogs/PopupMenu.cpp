@@ -1,10 +1,10 @@
-#include "platform/user/dialogs/PopupMenu.h"
+#include "platform/dialogs/PopupMenu.h"
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/StylePainter.h"
 #include "platform/kernel/Kernel.h"
-#include "platform/user/dialogs/DialogNavigation.h"
-#include "platform/user/dialogs/Dialogs.h"
+#include "platform/dialogs/DialogNavigation.h"
+#include "platform/dialogs/Dialogs.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // mnemonics, for whatever message loop runs the dialog.
 #pragma once
 
-#include "platform/user/dialogs/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // checked on every call, so a destroyed menu is never reached again.
 #pragma once
 
-#include "platform/user/dialogs/Menus.h"
+#include "platform/dialogs/Menus.h"
 
 #include <map>
 #include <memory>

@@ -2,7 +2,7 @@
 // controls, with an icon, the text and the buttons its type asks for.
 #pragma once
 
-#include "platform/user/dialogs/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 
 #include <string>
 #include <vector>

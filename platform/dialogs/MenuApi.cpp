@@ -1,7 +1,7 @@
 // The menu functions: every handle is checked against the menu table, and
 // failures set the last error as the original does.
-#include "platform/user/dialogs/Menu.h"
-#include "platform/user/dialogs/PopupMenu.h"
+#include "platform/dialogs/Menu.h"
+#include "platform/dialogs/PopupMenu.h"
 
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Kernel.h"

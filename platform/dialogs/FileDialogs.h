@@ -2,7 +2,7 @@
 // by. Declared by us; values follow the platform's. Paths use '/'.
 #pragma once
 
-#include "platform/user/dialogs/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 
 using LPOFNHOOKPROC = UINT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
 

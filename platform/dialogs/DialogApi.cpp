@@ -1,7 +1,7 @@
 // The dialog manager's functions: thin checks at the boundary, then the
 // dialog record or the navigation does the work.
-#include "platform/user/dialogs/Dialog.h"
-#include "platform/user/dialogs/DialogNavigation.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogNavigation.h"
 
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Kernel.h"

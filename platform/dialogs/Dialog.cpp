@@ -1,10 +1,10 @@
-#include "platform/user/dialogs/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/user/Window.h"
-#include "platform/user/dialogs/DialogNavigation.h"
-#include "platform/user/dialogs/Menus.h"
+#include "platform/dialogs/DialogNavigation.h"
+#include "platform/dialogs/Menus.h"
 
 #include <algorithm>
 #include <cctype>

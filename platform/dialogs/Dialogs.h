@@ -6,7 +6,7 @@
 
 #include "platform/controls/Controls.h"
 #include "platform/user/User.h"
-#include "platform/user/dialogs/DialogTemplate.h"
+#include "platform/dialogs/DialogTemplate.h"
 
 using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
 

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "platform/base/Types.h"
+#include "platform/user/User.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lumo {
@@ -42,6 +44,30 @@ struct DialogTemplate {
     std::string className;
     std::vector<DialogControl> controls;
 };
+
+// A child control with exactly the styles given (hidden unless WS_VISIBLE).
+inline DialogControl dialogChild(const char* className, const char* text, int id, short x, short y, short cx,
+                                 short cy, DWORD style, std::vector<std::string> items = {})
+{
+    DialogControl c;
+    c.className = className;
+    c.text = text;
+    c.id = id;
+    c.x = x;
+    c.y = y;
+    c.cx = cx;
+    c.cy = cy;
+    c.style = WS_CHILD | style;
+    c.items = std::move(items);
+    return c;
+}
+
+// A visible child control, the common case.
+inline DialogControl dialogItem(const char* className, const char* text, int id, short x, short y, short cx,
+                                short cy, DWORD style, std::vector<std::string> items = {})
+{
+    return dialogChild(className, text, id, x, y, cx, cy, WS_VISIBLE | style, std::move(items));
+}
 
 } // namespace lumo
 

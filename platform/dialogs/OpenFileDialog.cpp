@@ -1,7 +1,7 @@
-#include "platform/user/dialogs/OpenFileDialog.h"
+#include "platform/dialogs/OpenFileDialog.h"
 
 #include "platform/kernel/Kernel.h"
-#include "platform/user/dialogs/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 
 #include <algorithm>
 #include <cstring>
@@ -98,19 +98,6 @@ BOOL OpenFileDialog::run(OPENFILENAMEA& ofn)
 
 DialogTemplate OpenFileDialog::makeTemplate(const OPENFILENAMEA& ofn)
 {
-    const auto item = [](const char* cls, const char* text, int id, short x, short y, short cx, short cy,
-                         DWORD style) {
-        DialogControl c;
-        c.className = cls;
-        c.text = text;
-        c.id = id;
-        c.x = x;
-        c.y = y;
-        c.cx = cx;
-        c.cy = cy;
-        c.style = style | WS_VISIBLE;
-        return c;
-    };
     DialogTemplate t;
     t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
     t.title = ofn.lpstrTitle ? ofn.lpstrTitle : "Open";
@@ -119,35 +106,17 @@ DialogTemplate OpenFileDialog::makeTemplate(const OPENFILENAMEA& ofn)
     const DWORD list = LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_BORDER | WS_TABSTOP |
                        ((ofn.Flags & OFN_ALLOWMULTISELECT) ? 0 : LVS_SINGLESEL);
     t.controls = {
-        item(WC_STATICA, "File &name:", -1, 5, 132, 52, 8, SS_LEFT),
-        item(WC_EDITA, "", LUMO_OFN_NAME, 60, 130, 160, 12, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | WS_GROUP),
-        item(WC_STATICA, "Files of &type:", -1, 5, 150, 52, 8, SS_LEFT),
-        item(WC_COMBOBOXA, "", LUMO_OFN_TYPES, 60, 148, 160, 100, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-        item(WC_BUTTONA, "&Open", IDOK, 225, 129, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
-        item(WC_BUTTONA, "Cancel", IDCANCEL, 225, 147, 50, 14, BS_PUSHBUTTON | WS_TABSTOP),
-        item(WC_STATICA, "Look &in:", -1, 5, 7, 40, 8, SS_LEFT),
-        item(WC_EDITA, "", LUMO_OFN_FOLDER, 48, 5, 227, 12, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | WS_GROUP),
-        item(WC_LISTVIEWA, "", LUMO_OFN_LIST, 5, 22, 270, 102, list),
+        dialogItem(WC_STATICA, "File &name:", -1, 5, 132, 52, 8, SS_LEFT),
+        dialogItem(WC_EDITA, "", LUMO_OFN_NAME, 60, 130, 160, 12, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | WS_GROUP),
+        dialogItem(WC_STATICA, "Files of &type:", -1, 5, 150, 52, 8, SS_LEFT),
+        dialogItem(WC_COMBOBOXA, "", LUMO_OFN_TYPES, 60, 148, 160, 100, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+        dialogItem(WC_BUTTONA, "&Open", IDOK, 225, 129, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        dialogItem(WC_BUTTONA, "Cancel", IDCANCEL, 225, 147, 50, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        dialogItem(WC_STATICA, "Look &in:", -1, 5, 7, 40, 8, SS_LEFT),
+        dialogItem(WC_EDITA, "", LUMO_OFN_FOLDER, 48, 5, 227, 12, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | WS_GROUP),
+        dialogItem(WC_LISTVIEWA, "", LUMO_OFN_LIST, 5, 22, 270, 102, list),
     };
     return t;
-}
-
-INT_PTR CALLBACK OpenFileDialog::procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_INITDIALOG) {
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        auto* self = reinterpret_cast<OpenFileDialog*>(lParam);
-        self->dialog_ = dialog;
-        return self->onInitDialog();
-    }
-    auto* self = reinterpret_cast<OpenFileDialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    if (!self)
-        return FALSE;
-    switch (message) {
-    case WM_COMMAND: return self->onCommand(wParam);
-    case WM_NOTIFY: return self->onNotify(*reinterpret_cast<const NMHDR*>(lParam));
-    default: return FALSE;
-    }
 }
 
 INT_PTR OpenFileDialog::onInitDialog()

@@ -1,4 +1,4 @@
-#include "platform/user/dialogs/DialogNavigation.h"
+#include "platform/dialogs/DialogNavigation.h"
 
 #include "platform/gdi/Gdi.h"
 

@@ -1,6 +1,6 @@
-#include "platform/user/dialogs/FolderBrowser.h"
+#include "platform/dialogs/FolderBrowser.h"
 
-#include "platform/user/dialogs/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 
 #include <algorithm>
 #include <atomic>
@@ -170,51 +170,20 @@ LPITEMIDLIST FolderBrowser::run(BROWSEINFOA& info)
 
 DialogTemplate FolderBrowser::makeTemplate(const BROWSEINFOA& info)
 {
-    const auto item = [](const char* cls, const char* text, int id, short x, short y, short cx, short cy,
-                         DWORD style) {
-        DialogControl c;
-        c.className = cls;
-        c.text = text;
-        c.id = id;
-        c.x = x;
-        c.y = y;
-        c.cx = cx;
-        c.cy = cy;
-        c.style = style | WS_VISIBLE;
-        return c;
-    };
     DialogTemplate t;
     t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
     t.title = "Browse for Folder";
     t.cx = 212;
     t.cy = 190;
     t.controls = {
-        item(WC_STATICA, info.lpszTitle ? info.lpszTitle : "", LUMO_BFF_TITLE, 7, 5, 198, 16, SS_LEFT | SS_NOPREFIX),
-        item(WC_EDITA, "", LUMO_BFF_PATH, 7, 24, 198, 12, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | WS_GROUP),
-        item(WC_LISTVIEWA, "", LUMO_BFF_LIST, 7, 40, 198, 122,
+        dialogItem(WC_STATICA, info.lpszTitle ? info.lpszTitle : "", LUMO_BFF_TITLE, 7, 5, 198, 16, SS_LEFT | SS_NOPREFIX),
+        dialogItem(WC_EDITA, "", LUMO_BFF_PATH, 7, 24, 198, 12, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | WS_GROUP),
+        dialogItem(WC_LISTVIEWA, "", LUMO_BFF_LIST, 7, 40, 198, 122,
              LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER | WS_BORDER | WS_TABSTOP),
-        item(WC_BUTTONA, "OK", IDOK, 101, 169, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
-        item(WC_BUTTONA, "Cancel", IDCANCEL, 155, 169, 50, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        dialogItem(WC_BUTTONA, "OK", IDOK, 101, 169, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        dialogItem(WC_BUTTONA, "Cancel", IDCANCEL, 155, 169, 50, 14, BS_PUSHBUTTON | WS_TABSTOP),
     };
     return t;
-}
-
-INT_PTR CALLBACK FolderBrowser::procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_INITDIALOG) {
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        auto* self = reinterpret_cast<FolderBrowser*>(lParam);
-        self->dialog_ = dialog;
-        return self->onInitDialog();
-    }
-    auto* self = reinterpret_cast<FolderBrowser*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    if (!self)
-        return FALSE;
-    switch (message) {
-    case WM_COMMAND: return self->onCommand(wParam);
-    case WM_NOTIFY: return self->onNotify(*reinterpret_cast<const NMHDR*>(lParam));
-    default: return FALSE;
-    }
 }
 
 INT_PTR FolderBrowser::onInitDialog()

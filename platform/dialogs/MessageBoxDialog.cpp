@@ -1,8 +1,8 @@
-#include "platform/user/dialogs/MessageBoxDialog.h"
+#include "platform/dialogs/MessageBoxDialog.h"
 
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/Kernel.h"
-#include "platform/user/dialogs/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/user/dialogs/Menu.h"
+#include "platform/dialogs/Menu.h"
 
 namespace lumo {
 

@@ -3,14 +3,15 @@
 // the keyboard alone (type a name, a folder or a full path, Enter).
 #pragma once
 
-#include "platform/user/dialogs/FileDialogs.h"
+#include "platform/dialogs/FileDialogs.h"
+#include "platform/dialogs/OwnedDialog.h"
 
 #include <string>
 #include <vector>
 
 namespace lumo {
 
-class OpenFileDialog {
+class OpenFileDialog : private OwnedDialog<OpenFileDialog> {
 public:
     static BOOL run(OPENFILENAMEA& ofn);
     static DWORD& lastError();
@@ -26,7 +27,8 @@ private:
     };
 
     explicit OpenFileDialog(OPENFILENAMEA& ofn);
-    static INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    friend class OwnedDialog<OpenFileDialog>;
+
     static DialogTemplate makeTemplate(const OPENFILENAMEA& ofn);
 
     INT_PTR onInitDialog();
@@ -46,7 +48,6 @@ private:
     int selectedEntry() const;
 
     OPENFILENAMEA& ofn_;
-    HWND dialog_ = nullptr;
     std::vector<Filter> filters_;
     std::size_t filterIndex_ = 0;
     std::string typedPattern_;
