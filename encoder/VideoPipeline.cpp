@@ -320,11 +320,14 @@ struct VideoPipeline::Impl {
             c->color_trc = static_cast<AVColorTransferCharacteristic>(s.colorTransfer);
             // An RGB source leaves the scaler in BT.601 YUV.
             c->colorspace = s.colorSpace == AVCOL_SPC_RGB ? AVCOL_SPC_SMPTE170M : static_cast<AVColorSpace>(s.colorSpace);
-            c->color_range = s.colorRange == AVCOL_RANGE_JPEG ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
-            // The format filter turns full-range pictures into studio range
-            // for the 4:2:0 formats without "j".
-            if (c->pix_fmt == AV_PIX_FMT_YUV420P)
-                c->color_range = AVCOL_RANGE_MPEG;
+            // The scaler keeps a tagged range, but turns the full-range "j"
+            // formats and RGB into studio range.
+            const AVPixFmtDescriptor* source = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(s.pixelFormat));
+            const bool rgb = source && (source->flags & AV_PIX_FMT_FLAG_RGB);
+            const bool fullRangeFormat = s.pixelFormat == AV_PIX_FMT_YUVJ420P || s.pixelFormat == AV_PIX_FMT_YUVJ422P ||
+                                         s.pixelFormat == AV_PIX_FMT_YUVJ444P || s.pixelFormat == AV_PIX_FMT_YUVJ440P ||
+                                         s.pixelFormat == AV_PIX_FMT_YUVJ411P;
+            c->color_range = rgb || fullRangeFormat ? AVCOL_RANGE_MPEG : static_cast<AVColorRange>(s.colorRange);
         }
     }
 

@@ -1,5 +1,6 @@
 #include "engine/EncoderCommandBuilder.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdarg>
 #include <cmath>
@@ -192,9 +193,9 @@ void EncoderCommandBuilder::appendModernClauses(std::string& out) const
 {
     const int format = settings_.outputFormat;
     const auto qualities = modernQualities(format);
-    int index = modernLevel();
-    if (index < 0 || static_cast<std::size_t>(index) >= qualities.size())
-        index = static_cast<int>(qualities.size()) - 1;
+    // As the classic tables: a level outside the list takes the nearest.
+    const int last = static_cast<int>(qualities.size()) - 1;
+    const int index = std::clamp(modernLevel(), 0, last);
     const ModernQuality& quality = qualities[static_cast<std::size_t>(index)];
     const bool mp4 = format == Mp4H264 || format == Mp4H265;
     const char* video = format == Mp4H264 ? "x264" : format == Mp4H265 ? "x265" : format == WebmVp9 ? "vpx" : "svtav1";

@@ -101,6 +101,14 @@ TEST(EncoderCommandBuilderTest, EveryFormatAndCodecWhole)
          [](ConversionSettings& s) { s.outputFormat = MkvAv1; }, 25,
          " -oac opus -ovc svtav1 -opusopts br=128 -svtav1opts crf=35:preset=8 -of lavf -lavfopts format=mkv "
          "-sws 2 -af volume=+0db:0:channels=2 -ofps 25.000000"},
+        {"MP4 H.264, a level below the list takes the lowest",
+         [](ConversionSettings& s) {
+             s.outputFormat = Mp4H264;
+             s.mp4H264Quality = -3;
+         },
+         25,
+         " -oac aac -ovc x264 -aacopts br=96 -x264opts crf=30:preset=fast -of lavf -lavfopts format=mp4 "
+         "-sws 2 -af volume=+0db:0:channels=2 -ofps 25.000000"},
         {"MKV AV1, a hand-edited level past the list takes the best",
          [](ConversionSettings& s) {
              s.outputFormat = MkvAv1;
