@@ -112,10 +112,11 @@ SizePlan SizeFit::plan(const EncoderOptions& options, double seconds, int width,
     p.lowestBitrate = static_cast<std::int64_t>(
         std::max(modern ? 24000.0 : 48000.0, pixelsPerSecond * (modern ? 0.004 : 0.012)));
     // Variable-rate sound (Opus, LAME's ABR) comes out a little above its
-    // nominal rate; the refusal below goes by the nominal one.
-    const double videoBytes = share * static_cast<double>(limit) - p.audioBytes * 1.1 - p.overheadBytes;
-    p.videoBitrate = static_cast<std::int64_t>(videoBytes * 8.0 / seconds);
-    if (p.videoBitrate < p.lowestBitrate) {
+    // nominal rate: the plan allows for that, the refusal goes by the
+    // nominal rate.
+    const double room = share * static_cast<double>(limit) - static_cast<double>(p.overheadBytes);
+    const double nominal = (room - static_cast<double>(p.audioBytes)) * 8.0 / seconds;
+    if (nominal < static_cast<double>(p.lowestBitrate)) {
         const double needed =
             (p.lowestBitrate * seconds / 8.0 + p.audioBytes + p.overheadBytes) / firstShare(options.video.encoder);
         throw EncoderError("fit to size: " + megabytes(static_cast<double>(limit)) + " cannot hold " + clock(seconds) +
@@ -124,6 +125,8 @@ SizePlan SizeFit::plan(const EncoderOptions& options, double seconds, int width,
                            std::to_string(options.audio.bitrate / 1000) + " kbit/s of audio) it needs about " +
                            megabytes(needed));
     }
+    p.videoBitrate = std::max(p.lowestBitrate,
+                              static_cast<std::int64_t>((room - p.audioBytes * 1.1) * 8.0 / seconds));
     return p;
 }
 
@@ -207,6 +210,12 @@ Transcoder::Outcome SizeFit::run()
                      options_.output.c_str(), megabytes(measured).c_str(), megabytes(limit).c_str(),
                      static_cast<long long>(corrected / 1000));
         run.video.bitrate = corrected;
+        // FIXME: the MPEG family's second pass refuses a bitrate its analysis
+        // cannot reach, and FFmpeg 5.1 frees its rate equation twice on that
+        // path; so their corrective encodes run as one pass. The planned
+        // second pass can still meet it on content far beyond the plan.
+        if (!modernCodec(run.video.encoder))
+            run.video.pass = 0;
         // Each corrective encode takes part of the room that is left.
         pass = span((1 - reached) * 0.6);
     }

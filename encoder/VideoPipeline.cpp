@@ -416,8 +416,6 @@ struct VideoPipeline::Impl {
         const VideoOptions& v = options.video;
         if (v.pass == 0)
             return;
-        if (v.bitrate > 0)
-            c->bit_rate = v.bitrate;
         if (std::string(codec->name) == "libx265") {
             const AVDictionaryEntry* given = av_dict_get(*settings, "x265-params", nullptr, 0);
             std::string params = given ? given->value : "";
