@@ -934,6 +934,8 @@ Options (each takes one value; sub-options are separated by ':'):
                      sensible bitrate cannot meet is refused before encoding
                      (exit status 1). Replaces crf, vbitrate, vqscale and
                      bitrate=; not for the disc formats (xvcd, xsvcd, dvd).
+  --                 ends the options: an input whose name starts with '-'
+                     follows it.
   --help             this text.
 
 Every core is used: threaded decoding and encoding, and the video is
@@ -948,8 +950,14 @@ cut to even ones. A source without audio gets a silent audio track in every
 format, so every player finds the track it expects.
 
 Exit status: 0 done, or stopped at the window's request; 1 the run failed (the
-reason is on standard error); 2 the options were refused; 128 + n ended by
-signal n (SIGINT, SIGTERM, SIGHUP), the temporary file removed.
+reason is the last line on standard error); 2 the options were refused (also
+an output that is the input file, by any path or link); 128 + n ended by
+signal n (SIGINT, SIGTERM, SIGHUP, at once whatever it waits on), the
+temporary file removed. With a window, lumoenc also ends (SIGTERM) when the
+process that started it ends. A window that does not answer a report within
+two minutes is taken as gone (LUMOENC_REPLY_TIMEOUT_MS shortens the wait).
+Temporary files of runs whose process is gone are removed from the output's
+folder.
 LUMOENC_LOGLEVEL=warning|info|verbose|debug shows the FFmpeg libraries' own
 messages (default: errors only).
 )";

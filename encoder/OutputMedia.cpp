@@ -1,5 +1,7 @@
 #include "encoder/OutputMedia.h"
 
+#include "common/EncoderProtocol.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "encoder/StopSignal.h"
@@ -45,25 +48,32 @@ void syncPath(const std::string& path, int flags)
     }
 }
 
-// Removes what a crashed run for the same output left behind: temporary
-// files of that output whose process is gone.
-void removeStaleTemporaries(const std::string& folder, const std::string& name)
+// Removes what crashed runs left in the folder: temporary files of any
+// output whose process is gone.
+void removeStaleTemporaries(const std::string& folder)
 {
-    const std::string prefix = "." + name + ".";
-    const std::string suffix = ".lumoenc-part";
+    const std::string suffix = EncoderTemporarySuffix;
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)
         return;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string entryName = entry->d_name;
-        if (entryName.size() <= prefix.size() + suffix.size() || entryName.compare(0, prefix.size(), prefix) != 0 ||
+        // ".<name>.<pid>.lumoenc-part"
+        if (entryName.size() <= suffix.size() + 3 || entryName[0] != '.' ||
             entryName.compare(entryName.size() - suffix.size(), suffix.size(), suffix) != 0)
             continue;
-        const std::string pid = entryName.substr(prefix.size(), entryName.size() - prefix.size() - suffix.size());
+        const std::string stem = entryName.substr(0, entryName.size() - suffix.size());
+        const auto dot = stem.rfind('.');
+        if (dot == std::string::npos || dot == 0)
+            continue;
+        const std::string pid = stem.substr(dot + 1);
         if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos || pid.size() > 9)
             continue;
-        if (::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH)
-            std::remove((folder + entryName).c_str());
+        struct stat info {};
+        const std::string path = folder + entryName;
+        if (::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH &&
+            ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            std::remove(path.c_str());
     }
     ::closedir(dir);
 }
@@ -88,6 +98,7 @@ struct OutputMedia::Impl {
             std::remove(tempPath.c_str());
             fileCreated = false;
         }
+        StopSignal::releaseFile();
     }
 };
 
@@ -100,9 +111,8 @@ OutputMedia::OutputMedia(const std::string& outputPath, const EncoderOptions& op
     // file system; the process id keeps two runs apart.
     const auto slash = outputPath.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : outputPath.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? outputPath : outputPath.substr(slash + 1);
-    impl_->tempPath = folder + "." + name + "." + std::to_string(::getpid()) + ".lumoenc-part";
-    removeStaleTemporaries(folder, name);
+    impl_->tempPath = encoderTemporaryPath(outputPath, static_cast<unsigned long>(::getpid()));
+    removeStaleTemporaries(folder);
 
     AVFormatContext* context = nullptr;
     check(avformat_alloc_output_context2(&context, nullptr, options.muxer.c_str(), nullptr),
@@ -150,8 +160,9 @@ void OutputMedia::open()
     // Create the file ourselves so that an existing file of that name (a
     // leftover of a crash of the same process id) is replaced, never appended.
     std::remove(m.tempPath.c_str());
+    StopSignal::guardFile(m.tempPath);
     check(avio_open2(&context->pb, m.tempPath.c_str(), AVIO_FLAG_WRITE, &context->interrupt_callback, nullptr),
-          "cannot create " + m.tempPath);
+          "cannot create a file in the folder of " + m.finalPath);
     m.fileCreated = true;
     // The MP4 muxer reopens the file by this name to move its index to the front.
     av_freep(&context->url);
@@ -216,7 +227,7 @@ void OutputMedia::write(AVPacket* packet, int streamIndex, Ratio encoderTimeBase
         impl_->payload.resize(streamIndex + 1);
     impl_->payload[streamIndex] += packet->size;
     av_packet_rescale_ts(packet, AVRational{encoderTimeBase.num, encoderTimeBase.den}, stream->time_base);
-    check(av_interleaved_write_frame(impl_->format.get(), packet), "cannot write to " + impl_->tempPath);
+    check(av_interleaved_write_frame(impl_->format.get(), packet), "cannot write " + impl_->finalPath);
 }
 
 void OutputMedia::finish()
@@ -229,11 +240,11 @@ std::int64_t OutputMedia::close()
 {
     Impl& m = *impl_;
     AVFormatContext* context = m.format.get();
-    check(av_write_trailer(context), "cannot finish " + m.tempPath);
+    check(av_write_trailer(context), "cannot finish " + m.finalPath);
     avio_flush(context->pb);
     if (context->pb->error < 0)
-        check(context->pb->error, "cannot write to " + m.tempPath);
-    check(avio_closep(&context->pb), "cannot close " + m.tempPath);
+        check(context->pb->error, "cannot write " + m.finalPath);
+    check(avio_closep(&context->pb), "cannot write " + m.finalPath);
     m.format.reset();
     struct stat info = {};
     if (::stat(m.tempPath.c_str(), &info) != 0)
@@ -250,9 +261,10 @@ void OutputMedia::commit()
     if (std::rename(m.tempPath.c_str(), m.finalPath.c_str()) != 0) {
         const std::string reason = std::strerror(errno);
         m.removeTemp();
-        throw EncoderError("cannot rename " + m.tempPath + " to " + m.finalPath + ": " + reason);
+        throw EncoderError("cannot put " + m.finalPath + " in place: " + reason);
     }
     m.fileCreated = false;
+    StopSignal::releaseFile();
     const auto slash = m.finalPath.rfind('/');
     syncPath(slash == std::string::npos ? "." : m.finalPath.substr(0, slash + 1), O_RDONLY | O_DIRECTORY);
     m.finished = true;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "encoder/FFmpegHandles.h"
+#include "encoder/StopSignal.h"
 
 namespace lumoenc {
 namespace {
@@ -69,10 +70,18 @@ PassFolder::PassFolder()
     removeTree(path_);  // a process of the same id that was killed long ago
     if (::mkdir(path_.c_str(), 0700) != 0)
         throw EncoderError("cannot make the folder for the passes " + path_ + ": " + std::strerror(errno));
+    // A signal ends lumoenc from its handler, past every destructor.
+    const std::string pid = std::to_string(::getpid());
+    // x264 and x265 write their logs under temporary names first, and
+    // their macroblock-tree data beside them.
+    const std::string log = LogName;
+    StopSignal::guardFolder(path_, {log, log + ".temp", log + ".mbtree", log + ".mbtree.temp", log + ".cutree",
+                                    log + ".cutree.temp", "." + std::string(AnalysisName) + "." + pid + ".lumoenc-part"});
 }
 
 PassFolder::~PassFolder()
 {
+    StopSignal::releaseFolder();
     removeTree(path_);
 }
 

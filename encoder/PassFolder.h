@@ -23,6 +23,9 @@ public:
     static std::string parent();
     // The name's prefix; the process id follows it.
     static constexpr const char* Prefix = "lumoenc-passes.";
+    // The analysis log, and the first pass's output (its sound only).
+    static constexpr const char* LogName = "video";
+    static constexpr const char* AnalysisName = "analysis";
 
 private:
     std::string path_;

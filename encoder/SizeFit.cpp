@@ -175,8 +175,8 @@ Transcoder::Outcome SizeFit::run()
         folder.emplace();
         EncoderOptions analysis = run;
         analysis.video.pass = 1;
-        analysis.video.passLog = folder->file("video");
-        analysis.output = folder->file("analysis");
+        analysis.video.passLog = folder->file(PassFolder::LogName);
+        analysis.output = folder->file(PassFolder::AnalysisName);
         TranscodePass pass = span(1 / weight);
         pass.analysis = true;
         Transcoder analyser(analysis, reporter_, pass);

@@ -304,7 +304,9 @@ TEST_F(MainDialogTest, AFileTheEncoderCannotReadIsNamedAfterTheOthersAreListed)
     ASSERT_EQ(rows(), 1);
     EXPECT_EQ(cell(0, 1), clips->third);
     ASSERT_EQ(user.boxes.size(), 1u);
-    EXPECT_EQ(user.boxes[0].text, "Load file " + clips->broken + " failed.");
+    // The encoder's reason follows the fixed text.
+    EXPECT_EQ(user.boxes[0].text, "Load file " + clips->broken +
+                                      " failed.\ncannot open the file: Invalid data found when processing input");
     EXPECT_EQ(dialog->files().count, 1);
     EXPECT_DOUBLE_EQ(dialog->progress().listDuration, 2);
 }

@@ -325,3 +325,18 @@ TEST(EncoderArgumentParser, TodaysCodecsRefuseWhatTheyDoNotKnow)
 }
 
 }  // namespace
+
+namespace {
+
+// A file whose name starts with '-' can follow "--", and nothing after it is
+// taken for an option.
+TEST(EncoderArgumentParser, DoubleDashEndsTheOptions)
+{
+    const EncoderOptions o = parse("-o /out/x.avi -oac mp3lame -- -in.avi 0 590");
+    EXPECT_EQ(o.input, "-in.avi");
+    EXPECT_EQ(o.output, "/out/x.avi");
+    EXPECT_EQ(o.window, 590);
+    EXPECT_NE(failure("-- /in.avi -o /out.avi 0 0").find("got 5 plain arguments"), std::string::npos);
+}
+
+} // namespace

@@ -210,7 +210,7 @@ TEST_F(EncoderPhoneSources, SilentSourceGetsASilentTrack)
     for (const char* name : {"Mp4_H264_Aac", "Webm_Vp9_Opus"}) {
         const FormatCase& c = formatCase(name);
         SCOPED_TRACE(name);
-        const std::string output = folder->file(std::string("mute.") + c.extension);
+        const std::string output = folder->file(std::string("mute-out.") + c.extension);
         const RunResult result = convert(input, output, c.clauses);
         ASSERT_EQ(result.exitCode, 0) << result.err;
         const ProbeInfo info = probe(output);

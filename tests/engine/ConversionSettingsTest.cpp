@@ -8,7 +8,9 @@
 
 #include "engine/ConversionSettings.h"
 #include "tests/engine/SettingsPrinter.h"
-#include "tests/engine/TempFolder.h"
+#include "tests/support/TempFolder.h"
+
+using lumo::test::TempFolder;
 
 namespace {
 
@@ -109,7 +111,7 @@ protected:
         load(settings);
         return settings;
     }
-    void load(ConversionSettings& settings) { settings.load(folder.path().c_str(), outputFolder); }
+    void load(ConversionSettings& settings) { settings.load(folder.withSlash().c_str(), outputFolder); }
 
     TempFolder folder;
     char outputFolder[ConversionSettings::TextSize] = "unchanged";
@@ -135,7 +137,7 @@ TEST_F(ConversionSettingsTest, MissingFilesGiveDefaultsAndSaveWritesAllKeysInOrd
     EXPECT_EQ(settings.volume, 20);
     EXPECT_EQ(settings.letterbox, 1);
 
-    settings.save(folder.path().c_str(), outputFolder);
+    settings.save(folder.withSlash().c_str(), outputFolder);
     EXPECT_EQ(sectionOf(folder.read("option.ini"), "Destinate"), DefaultKeys);
 }
 
@@ -160,7 +162,7 @@ TEST_F(ConversionSettingsTest, LoadThenSaveKeepsEveryValueAndOtherSections)
     EXPECT_EQ(settings.volume, 40);
     EXPECT_EQ(settings.letterbox, 0);
 
-    settings.save(folder.path().c_str(), outputFolder);
+    settings.save(folder.withSlash().c_str(), outputFolder);
     const std::string saved = folder.read("option.ini");
     EXPECT_EQ(sectionOf(saved, "Destinate"), ChangedKeys);
     EXPECT_EQ(sectionOf(saved, "Other"), (KeyValues{{"Name", "Value"}}));
@@ -171,7 +173,7 @@ TEST_F(ConversionSettingsTest, LoadThenSaveKeepsEveryValueAndOtherSections)
 
     // The saved file loads and saves to the same values again.
     ConversionSettings again = load();
-    again.save(folder.path().c_str(), outputFolder);
+    again.save(folder.withSlash().c_str(), outputFolder);
     EXPECT_EQ(sectionOf(folder.read("option.ini"), "Destinate"), ChangedKeys);
 }
 
@@ -271,7 +273,7 @@ TEST_F(ConversionSettingsTest, EverySettingKeepsItsLevelsAndRejectsTheRest)
     const ConversionSettings loaded = load();
     for (const SettingField& setting : SettingFields)
         EXPECT_EQ(loaded.*setting.field, setting.highest) << setting.key;
-    loaded.save(folder.path().c_str(), outputFolder);
+    loaded.save(folder.withSlash().c_str(), outputFolder);
     EXPECT_EQ(load(), loaded);
     EXPECT_NE(load(), ConversionSettings());
 }
