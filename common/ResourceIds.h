@@ -79,6 +79,9 @@ inline constexpr int VolumeSlider = 1073;
 inline constexpr int VolumeText = 1074;
 inline constexpr int TvModeList = 1077;
 inline constexpr int AspectList = 1078;
+inline constexpr int FitSizeCheck = 1080;
+inline constexpr int FitSizeEdit = 1081;
+inline constexpr int FitSizeList = 1082;
 } // namespace settings
 
 } // namespace ids

@@ -318,6 +318,24 @@ public:
         }
     }
 
+    // -fitopts size=<MB>: the most the output may hold, 1 MB = 1,000,000 bytes.
+    void fitopts(const std::string& text)
+    {
+        const std::string what = "-fitopts";
+        for (const KeyValue& item : subOptions(text)) {
+            if (item.key != "size")
+                throw OptionError(what + ": unknown key '" + item.key + "' (see lumoenc --help)");
+            if (!item.hasValue)
+                throw OptionError(what + ": size needs a value (size=<MB>)");
+            const double mb = parseDecimal(item.value, what + " size");
+            if (!(mb >= 0.01 && mb <= 1000000))
+                throw OptionError(what + ": size '" + item.value + "' is not between 0.01 and 1000000 MB");
+            options.fitBytes = static_cast<std::int64_t>(mb * 1000000.0);
+        }
+        if (options.fitBytes == 0)
+            throw OptionError(what + ": size=<MB> is missing");
+    }
+
     void lavcopts(const std::string& text)
     {
         const std::string what = "-lavcopts";
@@ -739,6 +757,7 @@ EncoderOptions ArgumentParser::parse(const std::vector<std::string>& args)
         {"-vf", [&](const std::string& v) { p.videoFilters(v); }},
         {"-ofps", [&](const std::string& v) { p.options.outputFps = parseRatio(v, "-ofps"); }},
         {"-endpos", [&](const std::string& v) { p.options.endPosition = parseTime(v); }},
+        {"-fitopts", [&](const std::string& v) { p.fitopts(v); }},
     };
     for (const ModernVideoCodec& codec : modernVideoCodecs())
         handlers[codec.clause] = [&p, &codec](const std::string& v) { p.modernVideoOpts(codec, v); };
@@ -904,6 +923,17 @@ Options (each takes one value; sub-options are separated by ':'):
                      1000 (the millisecond clock of WMV and ASF) keeps the
                      source's frames and timing.
   -endpos <[[h:]m:]s>  stop the output at this length.
+  -fitopts size=<MB>  the output is at most this size (1 MB = 1,000,000
+                     bytes; decimals allowed). The video bitrate is planned
+                     from the length, the audio bitrate and the container;
+                     lavc's codecs, x264, x265 and vpx encode in two passes
+                     (the analysis in a private folder below $TMPDIR, removed
+                     in every outcome), xvid and svtav1 in one. A result over
+                     the size is encoded again at a lower bitrate and never
+                     takes the output's name. A size that even the lowest
+                     sensible bitrate cannot meet is refused before encoding
+                     (exit status 1). Replaces crf, vbitrate, vqscale and
+                     bitrate=; not for the disc formats (xvcd, xsvcd, dvd).
   --                 ends the options: an input whose name starts with '-'
                      follows it.
   --help             this text.

@@ -26,6 +26,8 @@ void EncoderOptions::validateForConvert() const
         throw OptionError("-ovc lavc needs a video codec: give -lavcopts vcodec=<name>");
     if (audio.encoder.empty())
         throw OptionError("-oac lavc needs an audio codec: give -lavcopts acodec=<name>");
+    if (fitBytes > 0 && disc != DiscFormat::None)
+        throw OptionError("-fitopts: the disc formats keep their standard rates; a size cannot be fitted");
     if (muxer.empty())
         throw OptionError("no output format: give -of lavf -lavfopts format=<name> or -of mpeg");
     if (video.minRate > 0 && video.maxRate > 0 && video.minRate > video.maxRate)

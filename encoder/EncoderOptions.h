@@ -49,6 +49,9 @@ struct VideoOptions {
     // them; only these private options (crf, preset, ...) are set.
     bool encoderDefaults = false;
     std::vector<std::pair<std::string, std::string>> codecOptions;
+    // Two-pass encoding: 1 analyses into passLog, 2 reads it; 0 one pass.
+    int pass = 0;
+    std::string passLog;
 };
 
 struct AudioOptions {
@@ -91,6 +94,7 @@ struct EncoderOptions {
     std::optional<Ratio> outputFps; // -ofps
     bool keepSourceTiming = false;  // -ofps 1000: the source's frames and times
     std::optional<double> endPosition;  // -endpos in seconds
+    std::int64_t fitBytes = 0;      // -fitopts size=: the most the output may hold, 0 = no limit
 
     // The FFmpeg scaler name of swsType (bicubic for 2).
     std::string scalerName() const;

@@ -22,6 +22,9 @@ void InputFormatCloser::operator()(AVFormatContext* context) const
 
 void CodecContextFree::operator()(AVCodecContext* context) const
 {
+    // The libraries leave a second pass's analysis text to whoever set it.
+    if (context)
+        av_freep(&context->stats_in);
     avcodec_free_context(&context);
 }
 

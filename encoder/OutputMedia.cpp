@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <vector>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,6 +86,7 @@ struct OutputMedia::Impl {
     EncoderOptions options;
     std::unique_ptr<AVFormatContext, OutputFormatFree> format;
     std::mutex writing;  // the video stage writes from its own thread
+    std::vector<std::int64_t> payload;  // bytes per stream
     bool headerWritten = false;
     bool finished = false;
     bool fileCreated = false;
@@ -220,11 +223,20 @@ void OutputMedia::write(AVPacket* packet, int streamIndex, Ratio encoderTimeBase
     std::lock_guard<std::mutex> lock(impl_->writing);
     AVStream* stream = impl_->format->streams[streamIndex];
     packet->stream_index = streamIndex;
+    if (impl_->payload.size() <= static_cast<std::size_t>(streamIndex))
+        impl_->payload.resize(streamIndex + 1);
+    impl_->payload[streamIndex] += packet->size;
     av_packet_rescale_ts(packet, AVRational{encoderTimeBase.num, encoderTimeBase.den}, stream->time_base);
     check(av_interleaved_write_frame(impl_->format.get(), packet), "cannot write " + impl_->finalPath);
 }
 
 void OutputMedia::finish()
+{
+    close();
+    commit();
+}
+
+std::int64_t OutputMedia::close()
 {
     Impl& m = *impl_;
     AVFormatContext* context = m.format.get();
@@ -234,6 +246,15 @@ void OutputMedia::finish()
         check(context->pb->error, "cannot write " + m.finalPath);
     check(avio_closep(&context->pb), "cannot write " + m.finalPath);
     m.format.reset();
+    struct stat info = {};
+    if (::stat(m.tempPath.c_str(), &info) != 0)
+        throw EncoderError("cannot measure " + m.tempPath + ": " + std::strerror(errno));
+    return static_cast<std::int64_t>(info.st_size);
+}
+
+void OutputMedia::commit()
+{
+    Impl& m = *impl_;
     // On the disk first, then under its name: the output path never holds a
     // half-written file, even after a power loss.
     syncPath(m.tempPath, O_RDONLY);
@@ -252,6 +273,23 @@ void OutputMedia::finish()
 void OutputMedia::discard()
 {
     impl_->removeTemp();
+}
+
+std::int64_t OutputMedia::payloadBytes(int streamIndex) const
+{
+    std::lock_guard<std::mutex> lock(impl_->writing);
+    return streamIndex >= 0 && static_cast<std::size_t>(streamIndex) < impl_->payload.size()
+               ? impl_->payload[streamIndex]
+               : 0;
+}
+
+std::int64_t OutputMedia::payloadBytes() const
+{
+    std::lock_guard<std::mutex> lock(impl_->writing);
+    std::int64_t total = 0;
+    for (const std::int64_t bytes : impl_->payload)
+        total += bytes;
+    return total;
 }
 
 const std::string& OutputMedia::temporaryPath() const

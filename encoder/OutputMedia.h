@@ -38,11 +38,19 @@ public:
 
     // End of stream: trailer, flush to disk, rename into place.
     void finish();
+    // finish() in two steps, so the size can be checked before the output
+    // takes its name: close() writes the trailer and returns the file's size.
+    std::int64_t close();
+    void commit();
 
     // Removes the unfinished output.
     void discard();
 
     const std::string& temporaryPath() const;
+
+    // Bytes of encoded packets written so far, of one stream and of all.
+    std::int64_t payloadBytes(int streamIndex) const;
+    std::int64_t payloadBytes() const;
 
 private:
     struct Impl;

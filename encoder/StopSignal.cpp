@@ -13,6 +13,10 @@ volatile std::sig_atomic_t raisedSignal = 0;
 // handler never reads a half-written name.
 char guardedPath[4096];
 volatile std::sig_atomic_t guarding = 0;
+// The same for a pass folder: its files' full paths, then the folder.
+constexpr int FolderEntries = 10;
+char folderPaths[FolderEntries + 1][4096];
+volatile std::sig_atomic_t folderPathCount = 0;
 
 void writeText(const char* text)
 {
@@ -27,6 +31,11 @@ void onSignal(int signal)
     raisedSignal = signal;
     if (guarding)
         ::unlink(guardedPath);
+    const int entries = folderPathCount;
+    for (int i = 0; i + 1 < entries; ++i)
+        ::unlink(folderPaths[i]);
+    if (entries > 0)
+        ::rmdir(folderPaths[entries - 1]);
     char text[] = "lumoenc: stopped by signal 00\n";
     char* digits = std::strchr(text, '0');
     digits[0] = static_cast<char>('0' + signal / 10 % 10);
@@ -82,6 +91,28 @@ void StopSignal::guardFile(const std::string& path)
 void StopSignal::releaseFile()
 {
     guarding = 0;
+}
+
+void StopSignal::guardFolder(const std::string& folder, const std::vector<std::string>& names)
+{
+    folderPathCount = 0;
+    int count = 0;
+    const auto add = [&](const std::string& path) {
+        if (count > FolderEntries || path.size() >= sizeof folderPaths[0])
+            return;
+        std::memcpy(folderPaths[count], path.c_str(), path.size() + 1);
+        ++count;
+    };
+    for (const std::string& name : names)
+        if (count < FolderEntries)
+            add(folder + "/" + name);
+    add(folder);
+    folderPathCount = count;
+}
+
+void StopSignal::releaseFolder()
+{
+    folderPathCount = 0;
 }
 
 }  // namespace lumoenc

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace lumoenc {
 
@@ -19,6 +20,10 @@ public:
     // The unfinished output the handler removes; one at a time.
     static void guardFile(const std::string& path);
     static void releaseFile();
+    // A folder of the analysis files, with the names that may be in it; the
+    // handler removes those and the folder.
+    static void guardFolder(const std::string& folder, const std::vector<std::string>& names);
+    static void releaseFolder();
 };
 
 }  // namespace lumoenc

@@ -11,8 +11,14 @@
 
 namespace lumoenc {
 
-Transcoder::Transcoder(const EncoderOptions& options, Reporter& reporter) : options_(options), reporter_(reporter)
+Transcoder::Transcoder(const EncoderOptions& options, Reporter& reporter, TranscodePass pass)
+    : options_(options), reporter_(reporter), pass_(pass)
 {
+}
+
+bool Transcoder::report(double position)
+{
+    return reporter_.progress(static_cast<std::int64_t>(std::floor(pass_.offset + position * pass_.scale)));
 }
 
 Transcoder::Outcome Transcoder::run()
@@ -31,7 +37,7 @@ Transcoder::Outcome Transcoder::run()
     AudioPipeline audio(audioSource, options_, output);
     output.open();
 
-    if (reporter_.progress(0))
+    if (report(0))
         return Outcome::Stopped;  // output's destructor removes the file
 
     const double endPosition = options_.endPosition.value_or(-1.0);
@@ -52,7 +58,7 @@ Transcoder::Outcome Transcoder::run()
     while (input.step(sink)) {
         if (!sourceAudio)
             audio.pushSilenceUntil(video.position());
-        if (reporter_.progress(static_cast<std::int64_t>(std::floor(video.position()))))
+        if (report(video.position()))
             return Outcome::Stopped;
         if (endPosition >= 0 && videoRead > endPosition + 1.0 && audioRead > endPosition + 1.0)
             break;
@@ -63,9 +69,21 @@ Transcoder::Outcome Transcoder::run()
     if (!sourceAudio)
         audio.pushSilenceUntil(video.position());
     audio.flush();
-    if (reporter_.progress(static_cast<std::int64_t>(std::floor(video.position()))))
+    if (report(video.position()))
         return Outcome::Stopped;
-    output.finish();
+    videoBytes_ = output.payloadBytes(video.streamIndex());
+    otherBytes_ = output.payloadBytes() - videoBytes_;
+    if (pass_.analysis) {
+        output.discard();
+        return Outcome::Completed;
+    }
+    measured_ = output.close();
+    otherBytes_ = measured_ - videoBytes_;
+    if (pass_.sizeLimit > 0 && measured_ > pass_.sizeLimit) {
+        output.discard();
+        return Outcome::OverSize;
+    }
+    output.commit();
     return Outcome::Completed;
 }
 

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <deque>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -57,6 +59,8 @@ struct VideoPipeline::Impl {
     AVFilterContext* source = nullptr;
     AVFilterContext* sink = nullptr;
     CodecContextPtr encoder;
+    std::string passStats;      // the first pass's analysis, as the encoder wrote it
+    std::string lastStats;
     FramePtr filtered = makeFrame();
     PacketPtr packet = makePacket();
     int streamIndex = -1;
@@ -307,6 +311,8 @@ struct VideoPipeline::Impl {
         av_dict_set(settings, "threads", "auto", 0);
         for (const auto& [key, value] : options.video.codecOptions)
             av_dict_set(settings, key.c_str(), value.c_str(), 0);
+        if (options.video.bitrate > 0)
+            c->bit_rate = options.video.bitrate;  // a size to fit instead of a quality
         const bool carriesColour =
             options.muxer == "mp4" || options.muxer == "webm" || options.muxer == "matroska";
         if (carriesColour) {
@@ -385,6 +391,7 @@ struct VideoPipeline::Impl {
             configureModern(c, s, &settings);
         else
             configureClassic(c, codec);
+        configurePass(c, codec, &settings);
         if (output->wantsGlobalHeader())
             c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         if (codec->id == AV_CODEC_ID_AV1 && (c->width < 64 || c->height < 64))
@@ -396,9 +403,75 @@ struct VideoPipeline::Impl {
         streamIndex = output->addStream(c, streamTag(codec));
     }
 
+    // x264 and x265 keep their analysis in files of their own; the other
+    // encoders hand it over as text (stats_out, stats_in).
+    static bool writesOwnPassFile(const AVCodec* codec)
+    {
+        const std::string name = codec->name;
+        return name == "libx264" || name == "libx265";
+    }
+
+    void configurePass(AVCodecContext* c, const AVCodec* codec, AVDictionary** settings)
+    {
+        const VideoOptions& v = options.video;
+        if (v.pass == 0)
+            return;
+        if (std::string(codec->name) == "libx265") {
+            const AVDictionaryEntry* given = av_dict_get(*settings, "x265-params", nullptr, 0);
+            std::string params = given ? given->value : "";
+            params += std::string(params.empty() ? "" : ":") + "pass=" + std::to_string(v.pass) + ":stats=" + v.passLog;
+            av_dict_set(settings, "x265-params", params.c_str(), 0);
+            return;
+        }
+        if (std::string(codec->name) == "libx264")
+            av_dict_set(settings, "stats", v.passLog.c_str(), 0);
+        c->flags |= v.pass == 1 ? AV_CODEC_FLAG_PASS1 : AV_CODEC_FLAG_PASS2;
+        if (v.pass == 2 && !writesOwnPassFile(codec)) {
+            std::ifstream in(v.passLog, std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (!in.good() && !in.eof())
+                throw EncoderError("cannot read the first pass's analysis " + v.passLog);
+            c->stats_in = av_strdup(text.c_str());
+            if (!c->stats_in)
+                throw EncoderError("out of memory (video encoder)");
+        }
+    }
+
+    void saveStats()
+    {
+        if (encoder->stats_out && lastStats != encoder->stats_out) {
+            lastStats = encoder->stats_out;
+            passStats += lastStats;
+        }
+    }
+
     void drainEncoder(bool flushing)
     {
-        output->drain(encoder.get(), packet.get(), streamIndex, flushing, "video encoding failed");
+        if (options.video.pass != 1) {
+            output->drain(encoder.get(), packet.get(), streamIndex, flushing, "video encoding failed");
+            return;
+        }
+        // The first pass only analyses: its pictures are not written.
+        if (flushing)
+            check(avcodec_send_frame(encoder.get(), nullptr), "video encoding failed");
+        for (;;) {
+            const int result = avcodec_receive_packet(encoder.get(), packet.get());
+            if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
+                break;
+            check(result, "video encoding failed");
+            av_packet_unref(packet.get());
+            saveStats();
+        }
+        if (!flushing)
+            return;
+        saveStats();
+        if (writesOwnPassFile(encoder->codec))
+            return;
+        std::ofstream out(options.video.passLog, std::ios::binary | std::ios::trunc);
+        out << passStats;
+        out.close();
+        if (!out)
+            throw EncoderError("cannot write the first pass's analysis " + options.video.passLog);
     }
 
     void pull()
@@ -505,6 +578,11 @@ void VideoPipeline::flush()
 double VideoPipeline::position() const
 {
     return impl_->position.load();
+}
+
+int VideoPipeline::streamIndex() const
+{
+    return impl_->streamIndex;
 }
 
 long long VideoPipeline::framesEncoded() const

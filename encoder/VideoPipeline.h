@@ -29,6 +29,8 @@ public:
     // Seconds of output encoded so far.
     double position() const;
     long long framesEncoded() const;
+    // The output stream the pictures go to.
+    int streamIndex() const;
 
 private:
     struct Impl;

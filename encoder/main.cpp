@@ -8,6 +8,7 @@
 #include "encoder/FFmpegHandles.h"
 #include "encoder/Prober.h"
 #include "encoder/Reporter.h"
+#include "encoder/SizeFit.h"
 #include "encoder/StopSignal.h"
 #include "encoder/Transcoder.h"
 
@@ -56,7 +57,8 @@ int main(int argc, char** argv)
             Prober(options, reporter).run();
             return 0;
         }
-        const Transcoder::Outcome outcome = Transcoder(options, reporter).run();
+        const Transcoder::Outcome outcome =
+            options.fitBytes > 0 ? SizeFit(options, reporter).run() : Transcoder(options, reporter).run();
         if (outcome == Transcoder::Outcome::Stopped)
             std::fprintf(stderr, "lumoenc: stopped at the window's request; %s was not written\n",
                          options.output.c_str());

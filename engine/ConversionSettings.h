@@ -16,6 +16,9 @@ inline constexpr std::int32_t VolumeHighest = 40;
 // the order of the keys in the file; the output folder's key stands after the
 // first of them. A new setting is one more line at the end, so that files
 // written before it keep their meaning.
+// The largest size in MB the "Fit to size" field takes.
+inline constexpr int FitSizeLargestMb = 1000000;
+
 #define LUMO_CONVERSION_SETTINGS(X)                     \
     X(letterbox, "Letterbox", 1, 1)                     \
     X(outputFormat, "Output format", 0, 13)             \
@@ -46,7 +49,9 @@ inline constexpr std::int32_t VolumeHighest = 40;
     X(webmQuality, "WebM quality", 3, 5)                \
     X(av1Quality, "AV1 quality", 3, 5)                  \
     X(hdResolution, "HD resolution", 0, 7)              \
-    X(hdFrameRate, "HD frame rate", 0, 8)
+    X(hdFrameRate, "HD frame rate", 0, 8)               \
+    X(fitToSize, "Fit to size", 0, 1)                   \
+    X(fitSizeMb, "Fit size", 25, FitSizeLargestMb)
 
 class ConversionSettings {
 public:

@@ -407,6 +407,11 @@ std::string EncoderCommandBuilder::build(const EncoderJob& job, HWND window) con
     else if (w != 0 && h != 0)
         append(out, " -vf scale=%d:%d,harddup", w, h);
 
+    // The size limit replaces the quality's bitrate; a probe has no output.
+    if (job.mode == EncoderRunMode::Convert && settings_.fitToSize && settings_.fitSizeMb > 0 &&
+        fitsToSize(settings_.outputFormat))
+        append(out, " -fitopts size=%d", settings_.fitSizeMb);
+
     append(out, " -endpos");
     append(out, " 9:0:0");
     append(out, " %d", static_cast<int>(job.mode));

@@ -37,3 +37,6 @@ inline bool isWindowsMediaGroup(int format) { return format == Wmv || format == 
 // Today's formats: constant-quality codecs, their own size and frame-rate
 // lists, aspect and letterbox as in the AVI group.
 inline bool isModernGroup(int format) { return format >= Mp4H264 && format <= MkvAv1; }
+// "Fit to size" needs a free video bitrate; the disc formats keep their
+// standard rates.
+inline bool fitsToSize(int format) { return !isDiscGroup(format); }

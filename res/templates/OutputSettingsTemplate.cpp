@@ -30,7 +30,7 @@ DialogTemplate make()
     t.fontName = "Arial";
     t.pointSize = 9;
     t.cx = 279;
-    t.cy = 151;
+    t.cy = 169;
     t.controls = {
         label("Output format", 12, 10, 43, 8),
         list(ids::settings::FormatList, 65, 8, 198, 97,
@@ -64,9 +64,14 @@ DialogTemplate make()
         label("Volume", 12, 101, 25, 8),
         dialogItem(TRACKBAR_CLASSA, "", ids::settings::VolumeSlider, 62, 101, 70, 9, TBS_HORZ | TBS_BOTH | TBS_NOTICKS | WS_TABSTOP),
         dialogItem(WC_STATICA, "+0db", ids::settings::VolumeText, 149, 100, 38, 8, SS_LEFT),
-        dialogItem(WC_STATICA, "", IDC_STATIC, 7, 129, 263, 1, SS_ETCHEDHORZ),
-        dialogItem(WC_BUTTONA, "Ok", IDOK, 173, 135, 35, 12, BS_PUSHBUTTON | WS_TABSTOP),
-        dialogItem(WC_BUTTONA, "Cancel", IDCANCEL, 220, 135, 35, 12, BS_PUSHBUTTON | WS_TABSTOP),
+        dialogItem(WC_BUTTONA, "Fit to size", ids::settings::FitSizeCheck, 12, 131, 48, 10, BS_AUTOCHECKBOX | WS_TABSTOP),
+        dialogItem(WC_EDITA, "25", ids::settings::FitSizeEdit, 65, 130, 40, 12, ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        label("MB", 109, 132, 12, 8),
+        // Common limits: chat services, e-mail, web forms, a CD, a data DVD.
+        list(ids::settings::FitSizeList, 125, 130, 60, 97, {"8 MB", "10 MB", "25 MB", "50 MB", "100 MB", "700 MB", "4300 MB"}),
+        dialogItem(WC_STATICA, "", IDC_STATIC, 7, 147, 263, 1, SS_ETCHEDHORZ),
+        dialogItem(WC_BUTTONA, "Ok", IDOK, 173, 153, 35, 12, BS_PUSHBUTTON | WS_TABSTOP),
+        dialogItem(WC_BUTTONA, "Cancel", IDCANCEL, 220, 153, 35, 12, BS_PUSHBUTTON | WS_TABSTOP),
         label("TV mode", 12, 82, 29, 8),
         list(ids::settings::TvModeList, 65, 80, 65, 30),
         label("Aspect ratio", 149, 82, 38, 8),

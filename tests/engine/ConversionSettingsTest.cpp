@@ -65,6 +65,8 @@ const KeyValues DefaultKeys = {
     {"MP4 H.265 quality", "3"},  {"WebM quality", "3"},
     {"AV1 quality", "3"},        {"HD resolution", "0"},
     {"HD frame rate", "0"},
+    {"Fit to size", "0"},
+    {"Fit size", "25"},
 };
 
 // Every key away from its default, and inside its levels.
@@ -85,6 +87,8 @@ const KeyValues ChangedKeys = {
     {"MP4 H.265 quality", "0"},  {"WebM quality", "1"},
     {"AV1 quality", "2"},        {"HD resolution", "7"},
     {"HD frame rate", "8"},
+    {"Fit to size", "1"},
+    {"Fit size", "4300"},
 };
 
 std::string iniText(const KeyValues& keys)

@@ -445,6 +445,28 @@ TEST(EncoderCommandBuilderTest, EndsWithModeAndSignedHandle)
     EXPECT_EQ(tail(convert, convertTail.size()), convertTail);
 }
 
+// The size goes to every format with a free bitrate, in conversion runs only.
+TEST(EncoderCommandBuilderTest, FitToSizeClause)
+{
+    ConversionSettings settings;
+    settings.fitSizeMb = 700;
+    EXPECT_EQ(buildLine(settings, 25).find("-fitopts"), std::string::npos) << "the box is unchecked";
+    settings.fitToSize = 1;
+    for (int format = 0; format <= LastOutputFormat; ++format) {
+        SCOPED_TRACE(format);
+        settings.outputFormat = format;
+        const std::string line = buildLine(settings, 25);
+        if (isDiscGroup(format)) {
+            EXPECT_EQ(line.find("-fitopts"), std::string::npos);
+        } else {
+            EXPECT_NE(line.find(" -fitopts size=700 -endpos 9:0:0 0 590"), std::string::npos) << line;
+        }
+        EncoderJob probe;
+        probe.mode = EncoderRunMode::Probe;
+        EXPECT_EQ(buildLine(settings, 25, {}, probe).find("-fitopts"), std::string::npos);
+    }
+}
+
 TEST(EncoderCommandBuilderTest, PathsStayOneArgumentEach)
 {
     const struct {

@@ -187,4 +187,32 @@ TEST_F(RealEncoderBatchTest, AnInputCutShortIsConvertedWithAWarning)
     EXPECT_TRUE(lumotest::probe(clips.file("out/cut.avi")).ok);
 }
 
+// With "Fit to size" the output stays within the size; a size that cannot
+// hold a file's length fails that file alone, before it is encoded.
+TEST_F(RealEncoderBatchTest, FitToSizeKeepsTheSizeAndNamesWhatCannotFit)
+{
+    std::string why;
+    ASSERT_TRUE(lumotest::makeClip(clips.file("short.avi"), 3, 160, 120, 25, &why)) << why;
+    // 80 seconds of 128 kbit/s sound alone are more than 1 MB.
+    ASSERT_TRUE(lumotest::makeClip(clips.file("long.avi"), 80, 96, 64, 10, &why)) << why;
+    settings.outputFormat = Mp4H264;
+    settings.fitToSize = 1;
+    settings.fitSizeMb = 1;
+    ASSERT_TRUE(add(clips.file("short.avi")));
+    ASSERT_TRUE(add(clips.file("long.avi")));
+    batch.runConversion();
+
+    const auto shown = view.named("message");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.starts_with("Conversion finished with errors.")) << shown[0].text;
+    EXPECT_NE(shown[0].text.find(clips.file("long.avi") + " (fit to size: 1.0 MB cannot hold 0:01:20 of video"),
+              std::string::npos)
+        << shown[0].text;
+    EXPECT_EQ(shown[0].text.find(clips.file("short.avi")), std::string::npos) << shown[0].text;
+    const std::string fitted = clips.file("out/short.mp4");
+    ASSERT_TRUE(lumotest::probe(fitted).ok);
+    EXPECT_LE(lumotest::fileSize(fitted), 1000000);
+    EXPECT_FALSE(fs::exists(clips.file("out/long.mp4")));
+}
+
 } // namespace

@@ -405,6 +405,58 @@ TEST_F(SettingsDialogTest, DefaultsAsShownAndSnapshot)
     EXPECT_TRUE(result.ok) << result.message;
 }
 
+// The box applies where the video bitrate is free; the size field and its
+// list only while the box is checked.
+TEST_F(SettingsDialogTest, FitToSizeIsEnabledByFormatAndBox)
+{
+    const INT_PTR result = runModal([&] {
+        const auto enabled = [&](int id) { return IsWindowEnabled(control(id)) != FALSE; };
+        EXPECT_EQ(textOf(FitSizeEdit), "25");
+        EXPECT_FALSE(enabled(FitSizeEdit)) << "the box starts unchecked";
+        EXPECT_FALSE(enabled(FitSizeList));
+        clickOn(FitSizeCheck);
+        for (int format = 0; format <= LastOutputFormat; ++format) {
+            SCOPED_TRACE(format);
+            choose(FormatList, format);
+            const bool applies = !isDiscGroup(format);
+            EXPECT_EQ(enabled(FitSizeCheck), applies);
+            EXPECT_EQ(enabled(FitSizeEdit), applies);
+            EXPECT_EQ(enabled(FitSizeList), applies);
+        }
+        choose(FormatList, WebmVp9);
+        choose(FitSizeList, 1);
+        EXPECT_EQ(textOf(FitSizeEdit), "10") << "a pick from the list fills the field";
+        // Typed text that is no size keeps the last one that was.
+        SetFocus(control(FitSizeEdit));
+        press(VK_END);
+        press(VK_BACK, 2);
+        Headless::typeText("x");
+        Headless::runUntilIdle();
+        EXPECT_EQ(textOf(FitSizeEdit), "x");
+        clickOn(IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(settings.fitToSize, 1);
+    EXPECT_EQ(settings.fitSizeMb, 10);
+
+    SettingsDialog again(settings);
+    const INT_PTR typed = runModal(again, [&] {
+        SetFocus(control(FitSizeEdit));
+        press(VK_END);
+        press(VK_BACK, 2);
+        Headless::typeText("40");
+        Headless::runUntilIdle();
+        clickOn(FitSizeCheck);
+        EXPECT_FALSE(IsWindowEnabled(control(FitSizeEdit)));
+        clickOn(FitSizeCheck);
+        clickOn(IDOK);
+    });
+    EXPECT_EQ(typed, IDOK);
+    EXPECT_EQ(settings.fitToSize, 1);
+    EXPECT_EQ(settings.fitSizeMb, 40);
+    EXPECT_EQ(settings.outputFormat, WebmVp9);
+}
+
 TEST_F(SettingsDialogTest, CodecChoicesAreKeptPerFormatAndCommittedTogether)
 {
     const INT_PTR result = runModal([&] {
@@ -464,7 +516,8 @@ TEST_F(SettingsDialogTest, EverySettingCanBeChangedByTheUser)
         {"mp4H264Quality", Mp4H264, QualityList, 0}, {"mp4H265Quality", Mp4H265, QualityList, 5},
         {"webmQuality", WebmVp9, QualityList, 0}, {"av1Quality", MkvAv1, QualityList, 5},
         {"hdResolution", Mp4H265, ResolutionList, 5}, {"hdFrameRate", MkvAv1, FrameRateList, 2},
-        {"volume", Avi, VolumeSlider, 3},         {"outputFormat", Svcd, FormatList, Svcd},
+        {"volume", Avi, VolumeSlider, 3},         {"fitToSize", Mp4H264, FitSizeCheck, 1},
+        {"fitSizeMb", Mp4H264, FitSizeList, 700}, {"outputFormat", Svcd, FormatList, Svcd},
     };
     ConversionSettings expected;
     for (const SettingField& setting : SettingFields) {
@@ -479,8 +532,10 @@ TEST_F(SettingsDialogTest, EverySettingCanBeChangedByTheUser)
     const INT_PTR result = runModal([&] {
         for (const Change& c : changes) {
             choose(FormatList, c.format);
-            if (c.control == LetterboxCheck)
-                clickOn(LetterboxCheck);
+            if (c.control == LetterboxCheck || c.control == FitSizeCheck)
+                clickOn(c.control);
+            else if (c.control == FitSizeList)
+                choose(FitSizeList, 5); // "700 MB"
             else if (c.control == VolumeSlider)
                 moveSlider(VK_HOME, VK_RIGHT, c.value);
             else if (c.control != FormatList)

@@ -4,6 +4,7 @@
 #include "engine/OutputFormat.h"
 #include "ui/settings/AspectLabels.h"
 
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -129,6 +130,25 @@ constexpr const char* AutoFrameRate[] = {"Auto"};
 
 
 
+// The sizes of the pick list, in its order.
+constexpr int FitSizes[] = {8, 10, 25, 50, 100, 700, 4300};
+
+// A whole number of MB from 1 to the largest, else 0.
+int parseMegabytes(const char* text)
+{
+    long long value = 0;
+    if (!*text)
+        return 0;
+    for (; *text; ++text) {
+        if (*text < '0' || *text > '9')
+            return 0;
+        value = value * 10 + (*text - '0');
+        if (value > FitSizeLargestMb)
+            return 0;
+    }
+    return static_cast<int>(value);
+}
+
 } // namespace
 
 SettingsDialog::SettingsDialog(ConversionSettings& settings, CWnd* parent)
@@ -150,6 +170,8 @@ const MessageMap* SettingsDialog::messageMap()
         On::Control<&SettingsDialog::onResolutionChanged>(CBN_SELCHANGE, ResolutionList),
         On::Control<&SettingsDialog::onFrameRateChanged>(CBN_SELCHANGE, FrameRateList),
         On::Control<&SettingsDialog::onAspectChanged>(CBN_SELCHANGE, AspectList),
+        On::Control<&SettingsDialog::onFitSizeClicked>(BN_CLICKED, FitSizeCheck),
+        On::Control<&SettingsDialog::onFitSizePicked>(CBN_SELCHANGE, FitSizeList),
         On::HScroll<&SettingsDialog::onVolumeScroll>(),
     };
     static constexpr MessageMap map {&CDialog::messageMap, entries};
@@ -170,6 +192,9 @@ void SettingsDialog::DoDataExchange(CDataExchange* dx)
     DDX_Control(dx, VolumeText, volumeText_);
     DDX_Control(dx, TvModeList, tvMode_);
     DDX_Control(dx, AspectList, aspect_);
+    DDX_Control(dx, FitSizeCheck, fitSize_);
+    DDX_Control(dx, FitSizeEdit, fitSizeText_);
+    DDX_Control(dx, FitSizeList, fitSizeList_);
 }
 
 BOOL SettingsDialog::OnInitDialog()
@@ -178,6 +203,12 @@ BOOL SettingsDialog::OnInitDialog()
     copy_ = settings_;
     format_.SetCurSel(copy_.outputFormat);
     letterbox_.SetCheck(copy_.letterbox ? BST_CHECKED : BST_UNCHECKED);
+    fitSize_.SetCheck(copy_.fitToSize ? BST_CHECKED : BST_UNCHECKED);
+    CString size;
+    size.Format("%d", copy_.fitSizeMb);
+    fitSizeText_.SetWindowText(size);
+    fitSizeText_.LimitText(7);
+    fitSizeList_.SetCurSel(-1);
     fillFormatLists();
     volume_.SetRange(0, VolumeHighest);
     volume_.SetPos(copy_.volume);
@@ -188,6 +219,12 @@ BOOL SettingsDialog::OnInitDialog()
 void SettingsDialog::OnOK()
 {
     copy_.letterbox = letterbox_.GetCheck() == BST_CHECKED ? 1 : 0;
+    // Read once at the end, as typing passes through other numbers; text
+    // that is no size keeps the last size that was one.
+    CString size;
+    fitSizeText_.GetWindowText(size);
+    if (const int mb = parseMegabytes(size))
+        copy_.fitSizeMb = mb;
     settings_ = copy_;
     CDialog::OnOK();
 }
@@ -328,6 +365,15 @@ void SettingsDialog::fillFormatLists()
     fill(resolution_, resolutionContent());
     fill(frameRate_, frameRateContent());
     fill(aspect_, aspectContent());
+    enableFitSize();
+}
+
+void SettingsDialog::enableFitSize()
+{
+    const bool applies = fitsToSize(copy_.outputFormat);
+    fitSize_.EnableWindow(applies);
+    fitSizeText_.EnableWindow(applies && copy_.fitToSize);
+    fitSizeList_.EnableWindow(applies && copy_.fitToSize);
 }
 
 void SettingsDialog::showVolume()
@@ -381,6 +427,23 @@ void SettingsDialog::onFrameRateChanged()
 void SettingsDialog::onAspectChanged()
 {
     remember(aspect_, aspectContent());
+}
+
+void SettingsDialog::onFitSizeClicked()
+{
+    copy_.fitToSize = fitSize_.GetCheck() == BST_CHECKED ? 1 : 0;
+    enableFitSize();
+}
+
+void SettingsDialog::onFitSizePicked()
+{
+    const int picked = fitSizeList_.GetCurSel();
+    if (picked < 0 || picked >= static_cast<int>(std::size(FitSizes)))
+        return;
+    CString text;
+    text.Format("%d", FitSizes[picked]);
+    fitSizeText_.SetWindowText(text);
+    copy_.fitSizeMb = FitSizes[picked];
 }
 
 void SettingsDialog::onVolumeScroll(UINT, UINT, CWnd* control)

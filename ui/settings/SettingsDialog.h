@@ -7,6 +7,7 @@
 #include "framework/CButton.h"
 #include "framework/CComboBox.h"
 #include "framework/CDialog.h"
+#include "framework/CEdit.h"
 #include "framework/CSliderCtrl.h"
 #include "framework/CStatic.h"
 
@@ -66,6 +67,11 @@ private:
     void onFrameRateChanged();
     void onAspectChanged();
     void onVolumeScroll(UINT code, UINT position, CWnd* control);
+    void onFitSizeClicked();
+    void onFitSizePicked();
+    // The box applies to formats with a free bitrate; the size only while
+    // the box is checked.
+    void enableFitSize();
 
     ConversionSettings& settings_;
     ConversionSettings copy_;
@@ -81,4 +87,7 @@ private:
     CSliderCtrl volume_;
     CStatic volumeText_;
     CButton letterbox_;
+    CButton fitSize_;
+    CEdit fitSizeText_;
+    CComboBox fitSizeList_;
 };

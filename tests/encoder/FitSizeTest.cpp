@@ -1,0 +1,248 @@
+// -fitopts size=: the output is never over the size, whatever the codec;
+// a size that cannot be met is refused before encoding; the passes' files go
+// in every outcome; the position moves forward through all passes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "EncoderTestSupport.h"
+
+extern char** environ;
+
+using namespace lumotest;
+
+namespace {
+
+struct FitCase {
+    const char* name;
+    const char* extension;
+    const char* clauses;
+    double megabytes;
+};
+
+const FitCase fitCases[] = {
+    {"DivX", "avi",
+     "-oac mp3lame -ovc lavc -lameopts vbr=3:br=128:mode=3 -lavcopts vcodec=mpeg4:vbitrate=1000:vhq:vqmin=1:vqmax=31 "
+     "-ffourcc DX50 -of lavf -lavfopts format=avi",
+     0.4},
+    {"Xvid", "avi",
+     "-oac mp3lame -ovc xvid -lameopts vbr=3:br=64:mode=3 -xvidencopts bitrate=384 -of lavf -lavfopts format=avi",
+     0.3},
+    {"Mpeg1", "mpg",
+     "-oac lavc -ovc lavc -lavcopts vcodec=mpeg1video:keyint=18:vrc_buf_size=327:vrc_minrate=1152:vbitrate=1152:"
+     "vrc_maxrate=1152:acodec=mp2:abitrate=192 -of lavf -lavfopts format=mpg",
+     0.5},
+    {"Wmv", "wmv",
+     "-oac lavc -ovc lavc -lavcopts vcodec=wmv2:vbitrate=800:acodec=wmav2:abitrate=128 -of lavf -lavfopts format=wmv",
+     0.4},
+    {"H264", "mp4", "-oac aac -ovc x264 -of lavf -lavfopts format=mp4", 0.3},
+    {"H264Large", "mp4", "-oac aac -aacopts br=64 -ovc x264 -of lavf -lavfopts format=mp4", 1.2},
+    {"H265", "mp4", "-oac aac -ovc x265 -x265opts preset=ultrafast -of lavf -lavfopts format=mp4", 0.3},
+    {"Vp9", "webm", "-oac opus -ovc vpx -vpxopts speed=8 -of lavf -lavfopts format=webm", 0.3},
+    {"Av1", "mkv", "-oac opus -ovc svtav1 -svtav1opts preset=12 -of lavf -lavfopts format=mkv", 0.3},
+};
+
+// Files of the passes below a private TMPDIR, and unfinished outputs.
+bool leftovers(const TempDir& folder, std::string* what)
+{
+    for (const std::string& name : folder.entries()) {
+        if (name.find("lumoenc-passes.") != std::string::npos || name.find(".lumoenc-part") != std::string::npos) {
+            *what = name;
+            return true;
+        }
+    }
+    return false;
+}
+
+class EncoderFitSize : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = std::make_unique<TempDir>();
+        // Moving noise, so every codec can use all the room it is given.
+        input = folder->file("four.avi");
+        made = run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                    "testsrc2=size=240x160:rate=25:duration=4,noise=alls=24:allf=t", "-f", "lavfi", "-i",
+                    "sine=frequency=440:duration=4", "-c:v", "mpeg4", "-q:v", "3", "-c:a", "mp3", input})
+                   .exitCode == 0;
+    }
+    static void TearDownTestSuite() { folder.reset(); }
+    void SetUp() override { ASSERT_TRUE(made); }
+
+    // lumoenc with its temporary folder in `work`, so leftovers are seen.
+    RunResult fit(const TempDir& work, const std::string& output, const std::string& clauses, const std::string& size,
+                  std::int32_t window = 0)
+    {
+        std::vector<std::string> args = {"env", "TMPDIR=" + work.path()};
+        for (const std::string& arg : encoderArgs(input, output, clauses + " -fitopts size=" + size, 0, window))
+            args.push_back(arg);
+        return run(args, 300);
+    }
+
+    static std::unique_ptr<TempDir> folder;
+    static std::string input;
+    static bool made;
+};
+
+std::unique_ptr<TempDir> EncoderFitSize::folder;
+std::string EncoderFitSize::input;
+bool EncoderFitSize::made = false;
+
+TEST_F(EncoderFitSize, OutputIsAtMostTheSizeAndUsesMostOfIt)
+{
+    for (const FitCase& c : fitCases) {
+        SCOPED_TRACE(c.name);
+        TempDir work;
+        const std::string output = work.file(std::string("out.") + c.extension);
+        const RunResult result = fit(work, output, c.clauses, std::to_string(c.megabytes));
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const double limit = c.megabytes * 1000000.0;
+        const std::int64_t size = fileSize(output);
+        EXPECT_LE(size, static_cast<std::int64_t>(limit));
+        EXPECT_GE(size, 0.8 * limit) << "the room is for quality";
+        const ProbeInfo info = probe(output);
+        ASSERT_TRUE(info.ok);
+        EXPECT_NEAR(number(info.format, "duration"), 4.0, 0.3);
+        EXPECT_EQ(info.count("video"), 1);
+        EXPECT_EQ(info.count("audio"), 1);
+        std::string left;
+        EXPECT_FALSE(leftovers(work, &left)) << left;
+    }
+}
+
+TEST_F(EncoderFitSize, ImpossibleSizeIsRefusedBeforeEncoding)
+{
+    TempDir work;
+    MessageWatch watch;
+    const std::string output = work.file("tiny.mp4");
+    // Four seconds of 160 kbit/s sound alone are 80 kB.
+    const RunResult result = fit(work, output, "-oac aac -ovc x264 -of lavf -lavfopts format=mp4", "0.05",
+                                 watch.started() ? watch.handle() : 0);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("0.05 MB cannot hold 0:00:04 of video"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("it needs about"), std::string::npos) << result.err;
+    EXPECT_FALSE(fileExists(output));
+    EXPECT_TRUE(work.entries().empty());
+    if (watch.started()) {
+        EXPECT_TRUE(encoderReports(watch.lines()).empty()) << "no position before the refusal";
+    }
+}
+
+TEST_F(EncoderFitSize, BadOptionsAreRefused)
+{
+    const char* const mp4 = "-oac aac -ovc x264 -of lavf -lavfopts format=mp4 ";
+    const struct {
+        std::string clauses;
+        const char* message;
+    } cases[] = {
+        {std::string(mp4) + "-fitopts size=abc", "-fitopts size"},
+        {std::string(mp4) + "-fitopts size=0", "not between"},
+        {std::string(mp4) + "-fitopts target=25", "unknown key 'target'"},
+        {std::string(mp4) + "-fitopts size", "size needs a value"},
+        {"-oac lavc -ovc lavc -of mpeg -lavcopts vcodec=mpeg2video:vbitrate=5000:acodec=ac3:abitrate=192 "
+         "-mpegopts format=dvd -vf scale=720:576 -fitopts size=25",
+         "disc formats"},
+    };
+    TempDir work;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clauses);
+        const RunResult result = run(encoderArgs(input, work.file("x.mp4"), c.clauses, 0, 0));
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+    EXPECT_TRUE(work.entries().empty());
+}
+
+TEST_F(EncoderFitSize, PositionRisesOnceThroughBothPassesToTheLength)
+{
+    MessageWatch watch;
+    if (!watch.started())
+        GTEST_SKIP() << "msgwatch is not built";
+    TempDir work;
+    const RunResult result =
+        fit(work, work.file("p.avi"),
+            "-oac mp3lame -ovc lavc -lameopts vbr=3:br=128 -lavcopts vcodec=mpeg4 -of lavf -lavfopts format=avi", "0.4",
+            watch.handle());
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::vector<long> positions;
+    for (const auto& [kind, value] : encoderReports(watch.lines()))
+        if (kind == 6)
+            positions.push_back(value);
+    // Two passes over four seconds on one scale of four: every second once.
+    const std::vector<long> expected = {0, 1, 2, 3, 4};
+    EXPECT_EQ(positions, expected);
+}
+
+// Runs lumoenc in the background with its temporary folder in `work`.
+pid_t startFit(const TempDir& work, const std::vector<std::string>& encoderArguments)
+{
+    std::vector<std::string> args = {"env", "TMPDIR=" + work.path()};
+    args.insert(args.end(), encoderArguments.begin(), encoderArguments.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int spawned = posix_spawnp(&pid, "env", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? pid : -1;
+}
+
+TEST_F(EncoderFitSize, SignalOrKillInTheSecondPassLeavesNothing)
+{
+    TempDir clips;
+    const std::string longer = clips.file("long.avi");
+    ASSERT_TRUE(makeClip(longer, 30.0, 320, 240, 25));
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(signal);
+        TempDir work;
+        const std::string output = work.file("out.mp4");
+        std::vector<std::string> args =
+            encoderArgs(longer, output, "-oac aac -ovc x264 -x264opts preset=slow -of lavf -lavfopts format=mp4 "
+                                        "-fitopts size=2", 0, 0);
+        const pid_t pid = startFit(work, args);
+        ASSERT_GT(pid, 0);
+        // The second pass is the one that writes beside the output.
+        bool second = false;
+        for (int i = 0; i < 6000 && !second; ++i) {
+            for (const std::string& name : work.entries())
+                second = second || name.find("out.mp4.") != std::string::npos;
+            if (!second)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(second) << "the second pass never started";
+        ::kill(pid, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        std::string left;
+        if (signal == SIGTERM) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << status;
+        } else {
+            ASSERT_TRUE(WIFSIGNALED(status));
+            EXPECT_TRUE(leftovers(work, &left)) << "a killed run cannot clean up";
+            // The next run for that output finds the dead run's files and
+            // removes them.
+            const RunResult again = fit(work, output, "-oac aac -ovc x264 -of lavf -lavfopts format=mp4", "0.3");
+            EXPECT_EQ(again.exitCode, 0) << again.err;
+            EXPECT_LE(fileSize(output), 300000);
+            std::remove(output.c_str());
+        }
+        EXPECT_FALSE(leftovers(work, &left)) << left;
+        EXPECT_FALSE(fileExists(output));
+    }
+}
+
+}  // namespace
