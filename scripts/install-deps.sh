@@ -11,6 +11,8 @@ packages=(
   libx11-dev libxext-dev libfreetype-dev libfontconfig-dev libpng-dev
   fonts-dejavu-core fonts-liberation
   xvfb xauth xdg-utils
+  libxrandr-dev libxtst-dev libdbus-1-dev
+  openbox xclip x11-xkb-utils xkb-data dbus-daemon x11-utils
   vcdimager dvdauthor
 )
 

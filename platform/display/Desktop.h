@@ -24,6 +24,7 @@ struct WindowState {
     bool internal = false; // RDW_INTERNALPAINT: WM_PAINT even with no update area
     bool activeFrame = false;
     int pressedButton = 0; // HTCLOSE or HTMINBUTTON while the mouse holds it
+    bool urgent = false;   // FlashWindow asked for attention; activation ends it
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
     // Top-level windows only.

@@ -31,6 +31,12 @@ public:
     // Top of the stack first.
     virtual void restack(const std::vector<HWND>& order) = 0;
     virtual void setTitle(HWND window, const std::string& title) = 0;
+    // The window's icons (WM_SETICON), for task bars and switchers.
+    virtual void setIcons(HWND window, HICON big, HICON small) { (void)window, (void)big, (void)small; }
+    // The window became the active one: the display gives it the keyboard.
+    virtual void activate(HWND window) { (void)window; }
+    // Asks the desktop to draw the user's eye to the window (or stop).
+    virtual void setUrgent(HWND window, bool urgent) { (void)window, (void)urgent; }
     virtual void destroyWindow(HWND window) = 0;
     // The pixels of `dirty` (window coordinates) changed.
     virtual void present(HWND window, const RECT& dirty) = 0;

@@ -36,7 +36,8 @@ public:
     static void keyDown(UINT virtualKey);
     static void keyUp(UINT virtualKey);
     static void pressKey(UINT virtualKey);
-    // Types the characters as key presses (shift where needed).
+    // Types the characters as key presses (shift where needed); UTF-8
+    // characters beyond ASCII as a keyboard layout that has them would.
     static void typeText(std::string_view text);
     static void advanceTime(DWORD milliseconds);
 
@@ -53,6 +54,7 @@ public:
     static bool writeWindowPng(HWND window, const std::string& path);
 
 private:
+    static constexpr UINT PacketKey = 0xE7;
     static DWORD now();
 };
 

@@ -23,6 +23,7 @@ public:
     void moveWindow(HWND, const RECT&) override {}
     void restack(const std::vector<HWND>&) override {}
     void setTitle(HWND, const std::string&) override {}
+    void setUrgent(HWND window, bool urgent) override { urgent_[window] = urgent; }
     void destroyWindow(HWND window) override;
     void present(HWND, const RECT&) override { ++presents_; }
     void setCursor(HCURSOR cursor) override { cursor_ = cursor; }
@@ -33,6 +34,7 @@ public:
     int beeps() const { return beeps_; }
     long presents() const { return presents_; }
     bool isMinimized(HWND window) const;
+    bool isUrgent(HWND window) const { return urgent_.count(window) && urgent_.at(window); }
 
 private:
     SIZE screen_ {1024, 768};
@@ -40,6 +42,7 @@ private:
     int beeps_ = 0;
     long presents_ = 0;
     std::map<HWND, bool> minimized_;
+    std::map<HWND, bool> urgent_;
 };
 
 } // namespace lumo::display

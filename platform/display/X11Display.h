@@ -24,6 +24,9 @@ public:
     void moveWindow(HWND window, const RECT& rect) override;
     void restack(const std::vector<HWND>& order) override;
     void setTitle(HWND window, const std::string& title) override;
+    void setIcons(HWND window, HICON big, HICON small) override;
+    void setUrgent(HWND window, bool urgent) override;
+    void activate(HWND window) override;
     void destroyWindow(HWND window) override;
     void present(HWND window, const RECT& dirty) override;
     void beforeDrawing(HWND window) override;

@@ -268,6 +268,7 @@ struct STYLESTRUCT {
 #define GW_HWNDPREV 3
 #define GW_OWNER 4
 #define GW_CHILD 5
+#define GW_ENABLEDPOPUP 6
 
 // WM_NCHITTEST results.
 #define HTERROR (-2)
@@ -437,6 +438,9 @@ HWND GetDesktopWindow();
 BOOL IsChild(HWND parent, HWND window);
 BOOL IsWindowVisible(HWND window);
 BOOL IsWindowEnabled(HWND window);
+// Draws the user's eye to a window that is not active (the task bar's
+// urgency); FALSE stops it. Activation stops it too.
+BOOL FlashWindow(HWND window, BOOL invert);
 BOOL IsIconic(HWND window);
 BOOL IsZoomed(HWND window);
 BOOL EnableWindow(HWND window, BOOL enable);
