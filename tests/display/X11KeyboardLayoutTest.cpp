@@ -33,6 +33,21 @@ LRESULT CALLBACK keyLogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+void focusByClick(Display* probe, HWND window, const char* title)
+{
+    ::Window xid = 0;
+    ASSERT_TRUE(pumpUntil([&] { return (xid = clientNamed(probe, title)) != 0; }));
+    RECT r {};
+    GetWindowRect(window, &r);
+    clickAt(probe, r.left + 60, r.top + 8);
+    ASSERT_TRUE(pumpUntil([&] {
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(probe, &focus, &revert);
+        return focus == xid && GetActiveWindow() == window;
+    }));
+}
+
 TEST(X11Keyboard, GermanLayoutTypesSlashAndUmlautsWithTheirKeys)
 {
     LUMO_REQUIRE_X11_DESKTOP();
@@ -51,15 +66,8 @@ TEST(X11Keyboard, GermanLayoutTypesSlashAndUmlautsWithTheirKeys)
     HWND edit = CreateWindowExA(0, WC_EDITA, "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10, 260, 24, top,
                                 nullptr, nullptr, nullptr);
     ASSERT_TRUE(edit);
-    SetActiveWindow(top);
-    SetFocus(edit);
-    ASSERT_TRUE(pumpUntil([&] {
-        ::Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(probe, &focus, &revert);
-        return focus != PointerRoot && focus != None && GetFocus() == edit;
-    }));
-    pump(100);
+    // A click gives the window the keyboard, as a user would.
+    focusByClick(probe, top, "Layout");
     SetFocus(edit);
 
     // Shift+7 is '/' on a German keyboard; ü and ß have keys of their own.
@@ -84,15 +92,8 @@ TEST(X11Keyboard, GermanLayoutTypesSlashAndUmlautsWithTheirKeys)
     RegisterClassA(&cls);
     HWND logger = CreateWindowExA(0, "KeyLog", "Keys", WS_POPUP | WS_CAPTION | WS_VISIBLE, 450, 120, 200, 100,
                                   nullptr, nullptr, nullptr, nullptr);
-    SetActiveWindow(logger);
+    focusByClick(probe, logger, "Keys");
     SetFocus(logger);
-    pumpUntil([&] {
-        ::Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(probe, &focus, &revert);
-        return focus != PointerRoot && focus != None && GetFocus() == logger;
-    });
-    pump(100);
     g_keys.clear();
     typeKey(probe, XK_a, false);
     typeKey(probe, XK_7, true);
