@@ -14,6 +14,10 @@
 
 namespace lumo::display {
 
+// The two selections text travels through between programs: the clipboard
+// of copy and paste, and the primary selection of selected text.
+enum class Selection { Clipboard = 0, Primary = 1 };
+
 class DisplayDriver {
 public:
     virtual ~DisplayDriver() = default;
@@ -43,6 +47,10 @@ public:
     // Drawing into the window's surface is about to start: a display that
     // reads the surface after present() returns waits until it is done.
     virtual void beforeDrawing(HWND window) { (void)window; }
+
+    // UTF-8 text of a selection, shared with other programs.
+    virtual void setSelectionText(Selection which, const std::string& text) = 0;
+    virtual std::string selectionText(Selection which) = 0;
 
     virtual void setCursor(HCURSOR cursor) = 0;
     virtual void warpPointer(POINT screen) = 0;

@@ -26,6 +26,8 @@ public:
     void setUrgent(HWND window, bool urgent) override { urgent_[window] = urgent; }
     void destroyWindow(HWND window) override;
     void present(HWND, const RECT&) override { ++presents_; }
+    void setSelectionText(Selection which, const std::string& text) override { selections_[static_cast<int>(which)] = text; }
+    std::string selectionText(Selection which) override { return selections_[static_cast<int>(which)]; }
     void setCursor(HCURSOR cursor) override { cursor_ = cursor; }
     void warpPointer(POINT) override {}
     void beep() override { ++beeps_; }
@@ -43,6 +45,7 @@ private:
     long presents_ = 0;
     std::map<HWND, bool> minimized_;
     std::map<HWND, bool> urgent_;
+    std::string selections_[2];
 };
 
 } // namespace lumo::display

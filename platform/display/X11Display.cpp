@@ -4,6 +4,7 @@
 #include "platform/display/X11Display.h"
 
 #include "platform/display/X11Keyboard.h"
+#include "platform/display/X11Selections.h"
 #include "platform/display/X11WindowManager.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiHandleTable.h"
@@ -104,6 +105,7 @@ struct X11Display::Impl {
     X11Atoms atoms;
     std::unique_ptr<X11WindowManager> manager;
     std::unique_ptr<X11Keyboard> keyboard;
+    std::unique_ptr<X11Selections> selections;
     std::map<HWND, Top> windows;
     std::map<::Window, HWND> byXid;
     ::Cursor cursor = 0;
@@ -122,6 +124,7 @@ struct X11Display::Impl {
         for (auto& [shape, c] : fontCursors)
             XFreeCursor(display, c);
         keyboard.reset();
+        selections.reset();
         if (gc)
             XFreeGC(display, gc);
         XCloseDisplay(display);
@@ -292,6 +295,7 @@ std::unique_ptr<X11Display> X11Display::open(const char* name)
     impl->atoms.intern(display);
     impl->manager = std::make_unique<X11WindowManager>(display, impl->root, impl->atoms);
     impl->keyboard = std::make_unique<X11Keyboard>(display);
+    impl->selections = std::make_unique<X11Selections>(display, impl->root, impl->atoms);
     impl->cursor = impl->fontCursor(XC_left_ptr);
     XSetErrorHandler(reportError);
     return std::unique_ptr<X11Display>(new X11Display(std::move(impl)));
@@ -543,6 +547,16 @@ void X11Display::setCursor(HCURSOR cursor)
     XFlush(impl_->display);
 }
 
+void X11Display::setSelectionText(Selection which, const std::string& text)
+{
+    impl_->selections->own(which, text, impl_->lastTime);
+}
+
+std::string X11Display::selectionText(Selection which)
+{
+    return impl_->selections->text(which, impl_->lastTime);
+}
+
 void X11Display::warpPointer(POINT screen)
 {
     XWarpPointer(impl_->display, None, impl_->root, 0, 0, 0, 0, screen.x, screen.y);
@@ -574,6 +588,10 @@ void X11Display::processEvents()
 
 void X11Display::Impl::handle(XEvent& event)
 {
+    if (event.xany.window == selections->window()) {
+        selections->handle(event);
+        return;
+    }
     auto found = byXid.find(event.xany.window);
     if (found == byXid.end())
         return;

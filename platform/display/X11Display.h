@@ -30,6 +30,8 @@ public:
     void destroyWindow(HWND window) override;
     void present(HWND window, const RECT& dirty) override;
     void beforeDrawing(HWND window) override;
+    void setSelectionText(Selection which, const std::string& text) override;
+    std::string selectionText(Selection which) override;
     void setCursor(HCURSOR cursor) override;
     void warpPointer(POINT screen) override;
     void beep() override;
