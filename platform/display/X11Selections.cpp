@@ -6,6 +6,8 @@
 #include <X11/Xlib.h>
 #include <poll.h>
 
+#include <algorithm>
+
 namespace lumo::display {
 
 namespace {
@@ -81,10 +83,32 @@ unsigned long X11Selections::atomOf(Selection which) const
     return which == Selection::Clipboard ? atoms_.clipboard : XA_PRIMARY;
 }
 
+namespace {
+
+Bool isPropertyChangeOf(Display*, XEvent* event, XPointer argument)
+{
+    return event->type == PropertyNotify && event->xproperty.window == *reinterpret_cast<::Window*>(argument) ? True
+                                                                                                          : False;
+}
+
+} // namespace
+
+unsigned long X11Selections::serverTime()
+{
+    // Appending nothing to a property costs nothing and comes back with
+    // the server's time.
+    XChangeProperty(display_, window_, atoms_.lumoSelection, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    XEvent event;
+    ::Window window = window_;
+    XIfEvent(display_, &event, isPropertyChangeOf, reinterpret_cast<XPointer>(&window));
+    return event.xproperty.time;
+}
+
 void X11Selections::own(Selection which, const std::string& text, unsigned long time)
 {
     owned_[static_cast<int>(which)] = text;
-    XSetSelectionOwner(display_, atomOf(which), window_, time);
+    // A time older than the last owner's would be ignored by the server.
+    XSetSelectionOwner(display_, atomOf(which), window_, std::max(time, serverTime()));
     if (XGetSelectionOwner(display_, atomOf(which)) != window_)
         owned_[static_cast<int>(which)].reset();
     XFlush(display_);

@@ -38,6 +38,7 @@ public:
 private:
     unsigned long atomOf(Selection which) const;
     void serve(_XEvent& event);
+    unsigned long serverTime();
 
     _XDisplay* display_;
     const X11Atoms& atoms_;
