@@ -1,6 +1,7 @@
 #include "platform/display/Headless.h"
 
 #include "platform/display/Desktop.h"
+#include "platform/display/FileDrop.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/PngCodec.h"
 #include "platform/kernel/Kernel.h"
@@ -131,6 +132,15 @@ void Headless::typeText(std::string_view text)
         if (shift)
             keyUp(VK_SHIFT);
     }
+}
+
+bool Headless::dropUris(POINT screen, const std::string& uriList)
+{
+    open();
+    int area = HTNOWHERE;
+    auto window = WindowGeometry::live(WindowGeometry::hitTest(screen, &area));
+    auto top = window ? WindowGeometry::root(window) : nullptr;
+    return top && FileDrop::deliver(top->handle, screen, uriList);
 }
 
 int Headless::runUntilIdle()

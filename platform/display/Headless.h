@@ -40,6 +40,9 @@ public:
     // characters beyond ASCII as a keyboard layout that has them would.
     static void typeText(std::string_view text);
     static void advanceTime(DWORD milliseconds);
+    // Drops a text/uri-list at a screen point as a file manager would;
+    // false when the window there takes no files now.
+    static bool dropUris(POINT screen, const std::string& uriList);
 
     // Takes and dispatches messages (painting included) until none is left;
     // returns how many there were. Stops at WM_QUIT, leaving it queued.

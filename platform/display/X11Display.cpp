@@ -3,6 +3,7 @@
 // dropped files need lives in classes of their own.
 #include "platform/display/X11Display.h"
 
+#include "platform/display/X11DragDrop.h"
 #include "platform/display/X11Keyboard.h"
 #include "platform/display/X11Selections.h"
 #include "platform/display/X11WindowManager.h"
@@ -106,6 +107,7 @@ struct X11Display::Impl {
     std::unique_ptr<X11WindowManager> manager;
     std::unique_ptr<X11Keyboard> keyboard;
     std::unique_ptr<X11Selections> selections;
+    std::unique_ptr<X11DragDrop> dragDrop;
     std::map<HWND, Top> windows;
     std::map<::Window, HWND> byXid;
     ::Cursor cursor = 0;
@@ -124,6 +126,7 @@ struct X11Display::Impl {
         for (auto& [shape, c] : fontCursors)
             XFreeCursor(display, c);
         keyboard.reset();
+        dragDrop.reset();
         selections.reset();
         if (gc)
             XFreeGC(display, gc);
@@ -222,6 +225,7 @@ struct X11Display::Impl {
                                 CWBackPixmap | CWEventMask | (cursor ? CWCursor : 0), &attributes);
         byXid[top.xid] = handle;
         manager->describe(top.xid);
+        dragDrop->windowCreated(top.xid);
         if (const long wanted = keyboard->windowCreated(top.xid))
             XSelectInput(display, top.xid, attributes.event_mask | wanted);
         return top.xid;
@@ -296,6 +300,7 @@ std::unique_ptr<X11Display> X11Display::open(const char* name)
     impl->manager = std::make_unique<X11WindowManager>(display, impl->root, impl->atoms);
     impl->keyboard = std::make_unique<X11Keyboard>(display);
     impl->selections = std::make_unique<X11Selections>(display, impl->root, impl->atoms);
+    impl->dragDrop = std::make_unique<X11DragDrop>(display, impl->atoms, *impl->selections);
     impl->cursor = impl->fontCursor(XC_left_ptr);
     XSetErrorHandler(reportError);
     return std::unique_ptr<X11Display>(new X11Display(std::move(impl)));
@@ -667,7 +672,7 @@ void X11Display::Impl::onKey(XEvent& event)
 
 void X11Display::Impl::onClientMessage(HWND window, XEvent& event)
 {
-    if (manager->answerPing(event))
+    if (manager->answerPing(event) || dragDrop->handle(window, event.xclient.window, event))
         return;
     if (event.xclient.message_type != atoms.wmProtocols || static_cast<Atom>(event.xclient.data.l[0]) != atoms.wmDelete)
         return;

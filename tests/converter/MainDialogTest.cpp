@@ -261,6 +261,42 @@ TEST_F(MainDialogTest, AFileTheEncoderCannotReadIsNamedAfterTheOthersAreListed)
     EXPECT_DOUBLE_EQ(dialog->progress().listDuration, 2);
 }
 
+TEST_F(MainDialogTest, DroppedFilesTakeAddsPathAndFoldersOrRemoteItemsAreRefusedByName)
+{
+    open();
+    RECT r {};
+    GetWindowRect(*dialog, &r);
+    const POINT onList {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    auto uri = [](const std::string& path) {
+        std::string out = "file://";
+        for (char c : path)
+            out += c == ' ' ? std::string("%20") : std::string(1, c);
+        return out;
+    };
+    const std::string folder = clips->folder.path();
+    // A file manager's list: CRLF lines, a comment, an escaped blank.
+    ASSERT_TRUE(Headless::dropUris(onList, "# dragged\r\n" + uri(clips->first) + "\r\n" + uri(folder) + "\r\n" +
+                                               "https://example.org/clip.mp4\r\n" + uri(clips->broken) + "\r\n"));
+    Headless::runUntilIdle();
+    ASSERT_EQ(rows(), 1);
+    EXPECT_EQ(cell(0, 1), clips->first);
+    EXPECT_DOUBLE_EQ(dialog->progress().listDuration, 3);
+    std::vector<std::string> shown;
+    for (const auto& box : user.boxes)
+        shown.push_back(box.text);
+    EXPECT_EQ(shown, (std::vector<std::string> {folder + " is a folder. Drop the video files themselves.",
+                                                "https://example.org/clip.mp4 is not a file on this computer and "
+                                                "cannot be added.",
+                                                "Load file " + clips->broken + " failed."}));
+
+    // A disabled main window (a batch or a modal dialog holds it) takes no drop.
+    dialog->EnableWindow(FALSE);
+    EXPECT_FALSE(Headless::dropUris(onList, uri(clips->third) + "\r\n"));
+    Headless::runUntilIdle();
+    EXPECT_EQ(rows(), 1);
+    dialog->EnableWindow(TRUE);
+}
+
 TEST_F(MainDialogTest, AMissingEncoderIsReportedAndAddsNothing)
 {
     fs::remove(programFolder.file("lumoenc"));

@@ -12,12 +12,14 @@
 #include "framework/CString.h"
 #include "framework/CWinApp.h"
 #include "platform/user/dialogs/FileDialogs.h"
+#include "platform/shell/Shell.h"
 #include "platform/user/dialogs/Menus.h"
 #include "ui/main/UiHooks.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -107,6 +109,7 @@ const MessageMap* MainDialog::messageMap()
         On::Control<&MainDialog::onTvModeChange>(CBN_SELCHANGE, TvModeId),
         On::Control<&MainDialog::onAspectChange>(CBN_SELCHANGE, AspectId),
         On::Message<&MainDialog::onEncoderMessage>(EncoderMessage),
+        On::Message<&MainDialog::onDropFiles>(WM_DROPFILES),
     };
     static constexpr MessageMap map {&CDialog::messageMap, entries};
     return &map;
@@ -146,6 +149,7 @@ BOOL MainDialog::OnInitDialog()
 
     fileList_.setUp();
     configureToolButtons();
+    DragAcceptFiles(m_hWnd, TRUE);
     folderEdit_.SetWindowText(outputFolder_);
     progress_.listDuration = 0;
 
@@ -242,10 +246,46 @@ void MainDialog::onAdd()
 {
     // Every probe writes to the one pending slot: a second Add while one
     // runs would mix the facts of two files.
-    if (probing_)
-        return;
-    const std::vector<std::string> chosen = FileList::chooseFiles(GetSafeHwnd());
-    if (chosen.empty())
+    if (!probing_)
+        addFiles(FileList::chooseFiles(GetSafeHwnd()));
+}
+
+LRESULT MainDialog::onDropFiles(WPARAM wParam, LPARAM)
+{
+    const auto drop = reinterpret_cast<HDROP>(wParam);
+    std::vector<std::string> dropped;
+    const UINT count = DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::string path(DragQueryFileA(drop, i, nullptr, 0), '\0');
+        DragQueryFileA(drop, i, path.data(), static_cast<UINT>(path.size() + 1));
+        dropped.push_back(std::move(path));
+    }
+    DragFinish(drop);
+    // Dropped files take Add's path; what Add could never have chosen is refused by name.
+    std::vector<std::string> files;
+    for (const std::string& path : dropped) {
+        struct stat info {};
+        const char* refusal = nullptr;
+        if (path.empty() || path[0] != '/')
+            refusal = DropNotLocalText;
+        else if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            refusal = DropFolderText;
+        if (!refusal) {
+            files.push_back(path);
+            continue;
+        }
+        std::string text(std::strlen(refusal) + path.size(), '\0');
+        text.resize(static_cast<std::size_t>(std::snprintf(text.data(), text.size() + 1, refusal, path.c_str())));
+        AfxMessageBox(text.c_str(), MB_OK);
+    }
+    if (!probing_)
+        addFiles(files);
+    return 0;
+}
+
+void MainDialog::addFiles(const std::vector<std::string>& chosen)
+{
+    if (probing_ || chosen.empty())
         return;
 
     probing_ = true;

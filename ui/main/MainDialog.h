@@ -45,6 +45,7 @@ public:
 
     // Commands, one per button or menu entry.
     void onAdd();
+    LRESULT onDropFiles(WPARAM wParam, LPARAM lParam);
     void onRemove();
     void onMoveUp();
     void onMoveDown();
@@ -69,6 +70,9 @@ public:
     static constexpr const char* ListFullText =
         "The list holds at most 99 files. Remove some before adding more.";
     static constexpr const char* LoadFailedText = "Load file %s failed.";
+    // Dropped items that are no video file to add.
+    static constexpr const char* DropFolderText = "%s is a folder. Drop the video files themselves.";
+    static constexpr const char* DropNotLocalText = "%s is not a file on this computer and cannot be added.";
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -78,6 +82,8 @@ private:
     void refreshAspect();
     void selectFormat();
     void configureToolButtons();
+    // Probes and lists files chosen with Add or dropped on the window.
+    void addFiles(const std::vector<std::string>& chosen);
 
     // BatchView and ProgressView: the windows the engine drives.
     int showMessage(const char* text, UINT type) override;
