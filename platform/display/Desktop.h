@@ -69,6 +69,8 @@ public:
     void cursorChanged(HCURSOR cursor) override;
     void cursorMoved(POINT screen) override;
     void beep(UINT type) override;
+    std::vector<RECT> monitors() override { return driver_->monitors(); }
+    bool pointerPosition(POINT& screen) override { return driver_->pointerPosition(screen); }
 
     // WindowSurfaceProvider.
     bool targetFor(HWND window, bool wholeWindow, gdi::DeviceContextTarget& target) override;

@@ -24,6 +24,12 @@ public:
 
     virtual const char* name() const = 0;
     virtual SIZE screenSize() const = 0;
+    // The monitors' rectangles, the primary first.
+    virtual std::vector<RECT> monitors() const
+    {
+        const SIZE size = screenSize();
+        return {RECT {0, 0, size.cx, size.cy}};
+    }
 
     // The pixels of a top-level window of the given size; called again when
     // the size changes. The old surface's content need not survive.
@@ -54,6 +60,9 @@ public:
 
     virtual void setCursor(HCURSOR cursor) = 0;
     virtual void warpPointer(POINT screen) = 0;
+    // The pointer's place as the device has it; false when only our own
+    // input tells (headless).
+    virtual bool pointerPosition(POINT& screen) const { (void)screen; return false; }
     virtual void beep() = 0;
 
     // Where events arrive (-1: none) and how they are read: the display's

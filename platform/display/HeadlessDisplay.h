@@ -17,6 +17,9 @@ public:
 
     const char* name() const override { return "headless"; }
     SIZE screenSize() const override { return screen_; }
+    // Several monitors side by side, for placement tests; none: the whole screen.
+    void setMonitors(std::vector<RECT> monitors) { monitors_ = std::move(monitors); }
+    std::vector<RECT> monitors() const override { return monitors_.empty() ? DisplayDriver::monitors() : monitors_; }
     std::shared_ptr<gdi::Surface> createSurface(HWND window, SIZE size) override;
     void showWindow(HWND window, const RECT& rect, DWORD style, DWORD exStyle) override;
     void hideWindow(HWND window, bool minimized) override;
@@ -46,6 +49,7 @@ private:
     std::map<HWND, bool> minimized_;
     std::map<HWND, bool> urgent_;
     std::string selections_[2];
+    std::vector<RECT> monitors_;
 };
 
 } // namespace lumo::display

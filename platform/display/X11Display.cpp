@@ -19,6 +19,7 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrandr.h>
 #include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -315,6 +316,26 @@ SIZE X11Display::screenSize() const
     return SIZE {DisplayWidth(impl_->display, impl_->screen), DisplayHeight(impl_->display, impl_->screen)};
 }
 
+std::vector<RECT> X11Display::monitors() const
+{
+    std::vector<RECT> list;
+    int count = 0;
+    int eventBase = 0, errorBase = 0;
+    if (XRRQueryExtension(impl_->display, &eventBase, &errorBase)) {
+        if (XRRMonitorInfo* found = XRRGetMonitors(impl_->display, impl_->root, True, &count)) {
+            for (int i = 0; i < count; ++i) {
+                const RECT r {found[i].x, found[i].y, found[i].x + found[i].width, found[i].y + found[i].height};
+                if (found[i].primary)
+                    list.insert(list.begin(), r);
+                else
+                    list.push_back(r);
+            }
+            XRRFreeMonitors(found);
+        }
+    }
+    return list.empty() ? DisplayDriver::monitors() : list;
+}
+
 bool X11Display::usesSharedMemory() const
 {
     return impl_->shm;
@@ -566,6 +587,17 @@ void X11Display::warpPointer(POINT screen)
 {
     XWarpPointer(impl_->display, None, impl_->root, 0, 0, 0, 0, screen.x, screen.y);
     XFlush(impl_->display);
+}
+
+bool X11Display::pointerPosition(POINT& screen) const
+{
+    ::Window rootReturn = 0, child = 0;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(impl_->display, impl_->root, &rootReturn, &child, &x, &y, &wx, &wy, &mask))
+        return false;
+    screen = POINT {x, y};
+    return true;
 }
 
 void X11Display::beep()

@@ -18,6 +18,7 @@ public:
 
     const char* name() const override { return "x11"; }
     SIZE screenSize() const override;
+    std::vector<RECT> monitors() const override;
     std::shared_ptr<gdi::Surface> createSurface(HWND window, SIZE size) override;
     void showWindow(HWND window, const RECT& rect, DWORD style, DWORD exStyle) override;
     void hideWindow(HWND window, bool minimized) override;
@@ -34,6 +35,7 @@ public:
     std::string selectionText(Selection which) override;
     void setCursor(HCURSOR cursor) override;
     void warpPointer(POINT screen) override;
+    bool pointerPosition(POINT& screen) const override;
     void beep() override;
     int eventDescriptor() const override;
     void processEvents() override;

@@ -130,6 +130,10 @@ public:
     virtual void cursorChanged(HCURSOR) {}
     virtual void cursorMoved(POINT) {}
     virtual void beep(UINT) {}
+    // The monitors' rectangles in screen coordinates, the primary first.
+    virtual std::vector<RECT> monitors() { return {}; }
+    // Where the pointer is on the screen, when the display can say.
+    virtual bool pointerPosition(POINT& screen) { (void)screen; return false; }
 };
 void setWindowObserver(WindowObserver* observer);
 WindowObserver* windowObserver();

@@ -70,6 +70,8 @@ protected:
         savedDirectory = fs::current_path();
         programPath = programFolder.file("lumo-converter");
         arguments[0] = programPath.data();
+        // The application profile (the window's place) stays in the test's folder.
+        setenv("XDG_CONFIG_HOME", programFolder.file("config").c_str(), 1);
         ASSERT_TRUE(AfxWinInit(1, arguments));
         fs::create_symlink(LUMOENC_PATH, programFolder.file("lumoenc"));
         outputs = programFolder.file("converted/");
@@ -83,6 +85,7 @@ protected:
         dialog.reset();
         Headless::runUntilIdle();
         fs::current_path(savedDirectory);
+        unsetenv("XDG_CONFIG_HOME");
     }
 
     void writeOptions(const std::string& lines)
@@ -295,6 +298,35 @@ TEST_F(MainDialogTest, DroppedFilesTakeAddsPathAndFoldersOrRemoteItemsAreRefused
     Headless::runUntilIdle();
     EXPECT_EQ(rows(), 1);
     dialog->EnableWindow(TRUE);
+}
+
+TEST_F(MainDialogTest, TheWindowOpensWhereItWasLeftWhileThatPlaceIsOnAMonitor)
+{
+    auto position = [this] {
+        RECT r {};
+        GetWindowRect(*dialog, &r);
+        return POINT {r.left, r.top};
+    };
+    // The first run opens centred on the screen of 1024 x 768.
+    Headless::mouseMove(500, 400);
+    open();
+    RECT r {};
+    GetWindowRect(*dialog, &r);
+    EXPECT_NEAR((r.left + r.right) / 2, 512, 1);
+    EXPECT_NEAR((r.top + r.bottom) / 2, 384, 1);
+    SetWindowPos(*dialog, nullptr, 123, 77, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    dialog.reset();
+
+    open();
+    EXPECT_EQ(position().x, 123);
+    EXPECT_EQ(position().y, 77);
+    // Left where no monitor shows it now: centred again.
+    SetWindowPos(*dialog, nullptr, 3000, 2000, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    dialog.reset();
+    open();
+    GetWindowRect(*dialog, &r);
+    EXPECT_NEAR((r.left + r.right) / 2, 512, 1);
+    dialog.reset();
 }
 
 TEST_F(MainDialogTest, AMissingEncoderIsReportedAndAddsNothing)

@@ -267,6 +267,34 @@ TEST_F(X11WindowManager, FocusLeavingTheProgramDeactivatesItAndAttentionWaitsFor
     XFlush(probe);
 }
 
+TEST_F(X11WindowManager, AnUnplacedWindowOpensCentredOnTheMonitorUnderThePointer)
+{
+    if (std::system("command -v xrandr >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xrandr is not installed";
+    const std::string xrandr = "xrandr --display " + X11DesktopEnvironment::instance->server->display();
+    // Two monitors on the one screen of Xvfb.
+    ASSERT_EQ(std::system((xrandr + " --setmonitor left 512/135x768/203+0+0 none").c_str()), 0);
+    ASSERT_EQ(std::system((xrandr + " --setmonitor right 512/135x768/203+512+0 none").c_str()), 0);
+    XWarpPointer(probe, None, DefaultRootWindow(probe), 0, 0, 0, 0, 800, 300);
+    XSync(probe, False);
+    pump(100);
+
+    HWND window = keep(makeTop("Placed", nullptr, CW_USEDEFAULT, 0));
+    const ::Window xid = managed("Placed");
+    ASSERT_NE(xid, 0u);
+    pump(100);
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(probe, xid, DefaultRootWindow(probe), 0, 0, &x, &y, &child);
+    EXPECT_EQ(x, 512 + (512 - 240) / 2);
+    EXPECT_EQ(y, (768 - 160) / 2);
+    RECT r {};
+    GetWindowRect(window, &r);
+    EXPECT_EQ(r.left, x);
+    std::system((xrandr + " --delmonitor left").c_str());
+    std::system((xrandr + " --delmonitor right").c_str());
+}
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -84,6 +84,8 @@ const MessageMap* MainDialog::messageMap()
     static constexpr MessageMapEntry entries[] = {
         On::SysCommand<&MainDialog::onSysCommand>(),
         On::Paint<&MainDialog::onPaint>(),
+        On::Destroy<&MainDialog::onDestroy>(),
+        On::Message<&MainDialog::onMove>(WM_MOVE),
         On::Message<&MainDialog::onQueryDragIcon>(WM_QUERYDRAGICON),
         On::Command<&MainDialog::onAdd>(1002),
         On::Command<&MainDialog::onAdd>(1025),
@@ -150,6 +152,7 @@ BOOL MainDialog::OnInitDialog()
     fileList_.setUp();
     configureToolButtons();
     DragAcceptFiles(m_hWnd, TRUE);
+    restorePlacement();
     folderEdit_.SetWindowText(outputFolder_);
     progress_.listDuration = 0;
 
@@ -241,6 +244,39 @@ void MainDialog::onAspectChange()
 }
 
 // ------------------------------------------------------------- file list
+
+void MainDialog::restorePlacement()
+{
+    CWinApp* app = AfxGetApp();
+    if (!app || app->GetProfileInt(PlacementSection, "Saved", 0) != 1)
+        return;
+    const int left = static_cast<int>(app->GetProfileInt(PlacementSection, "Left", 0));
+    const int top = static_cast<int>(app->GetProfileInt(PlacementSection, "Top", 0));
+    // A monitor unplugged since would leave the window out of reach.
+    if (!MonitorFromPoint(POINT {left + 40, top + 10}, MONITOR_DEFAULTTONULL))
+        return;
+    SetWindowPos(nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT MainDialog::onMove(WPARAM, LPARAM)
+{
+    // Kept as it changes: a window being destroyed no longer tells.
+    if (!IsIconic()) {
+        GetWindowRect(&placement_);
+        placed_ = true;
+    }
+    return 0;
+}
+
+void MainDialog::onDestroy()
+{
+    CWinApp* app = AfxGetApp();
+    if (!app || !placed_)
+        return;
+    app->WriteProfileInt(PlacementSection, "Left", placement_.left);
+    app->WriteProfileInt(PlacementSection, "Top", placement_.top);
+    app->WriteProfileInt(PlacementSection, "Saved", 1);
+}
 
 void MainDialog::onAdd()
 {

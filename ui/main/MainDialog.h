@@ -64,12 +64,16 @@ public:
     LRESULT onEncoderMessage(WPARAM wParam, LPARAM lParam);
     void onSysCommand(UINT command, LPARAM lParam);
     void onPaint();
+    void onDestroy();
+    LRESULT onMove(WPARAM wParam, LPARAM lParam);
     LRESULT onQueryDragIcon(WPARAM wParam, LPARAM lParam);
 
     // The file count the Add command refuses beyond.
     static constexpr const char* ListFullText =
         "The list holds at most 99 files. Remove some before adding more.";
     static constexpr const char* LoadFailedText = "Load file %s failed.";
+    // Where the window was when the program last ended, in the application profile.
+    static constexpr const char* PlacementSection = "Main window";
     // Dropped items that are no video file to add.
     static constexpr const char* DropFolderText = "%s is a folder. Drop the video files themselves.";
     static constexpr const char* DropNotLocalText = "%s is not a file on this computer and cannot be added.";
@@ -82,6 +86,9 @@ private:
     void refreshAspect();
     void selectFormat();
     void configureToolButtons();
+    void restorePlacement();
+    RECT placement_ {};
+    bool placed_ = false;
     // Probes and lists files chosen with Add or dropped on the window.
     void addFiles(const std::vector<std::string>& chosen);
 
