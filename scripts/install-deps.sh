@@ -12,7 +12,7 @@ packages=(
   fonts-dejavu-core fonts-liberation
   xvfb xauth xdg-utils
   libxrandr-dev libxtst-dev libdbus-1-dev
-  openbox xclip x11-xkb-utils xkb-data x11-xserver-utils dbus-daemon x11-utils
+  openbox xclip x11-xkb-utils xkb-data x11-xserver-utils dbus-daemon dbus-session-bus-common x11-utils
   vcdimager dvdauthor
 )
 

@@ -26,7 +26,11 @@ public:
     void moveWindow(HWND, const RECT&) override {}
     void restack(const std::vector<HWND>&) override {}
     void setTitle(HWND, const std::string&) override {}
-    void setUrgent(HWND window, bool urgent) override { urgent_[window] = urgent; }
+    void setUrgent(HWND window, bool urgent) override
+    {
+        urgent_[window] = urgent;
+        urgencyRequests_ += urgent ? 1 : 0;
+    }
     void destroyWindow(HWND window) override;
     void present(HWND, const RECT&) override { ++presents_; }
     void setSelectionText(Selection which, const std::string& text) override { selections_[static_cast<int>(which)] = text; }
@@ -40,6 +44,7 @@ public:
     long presents() const { return presents_; }
     bool isMinimized(HWND window) const;
     bool isUrgent(HWND window) const { return urgent_.count(window) && urgent_.at(window); }
+    int urgencyRequests() const { return urgencyRequests_; }
 
 private:
     SIZE screen_ {1024, 768};
@@ -48,6 +53,7 @@ private:
     long presents_ = 0;
     std::map<HWND, bool> minimized_;
     std::map<HWND, bool> urgent_;
+    int urgencyRequests_ = 0;
     std::string selections_[2];
     std::vector<RECT> monitors_;
 };

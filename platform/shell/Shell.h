@@ -77,4 +77,7 @@ void DragFinish(HDROP drop);
 namespace lumo::shell {
 // A drop for WM_DROPFILES (the display makes them).
 HDROP createDrop(POINT clientPoint, std::vector<std::string> paths);
+// Shows a desktop notification; false when the desktop has no service
+// for them (nothing is shown then, and nothing else happens).
+bool notify(const std::string& summary, const std::string& body);
 } // namespace lumo::shell

@@ -15,6 +15,7 @@
 #include "platform/user/dialogs/Dialogs.h"
 #include "res/ConverterResources.h"
 #include "tests/converter/ConverterTestSupport.h"
+#include "tests/converter/RecordingNotifications.h"
 #include "tests/encoder/EncoderTestSupport.h"
 #include "ui/main/MainDialog.h"
 
@@ -327,6 +328,57 @@ TEST_F(MainDialogTest, TheWindowOpensWhereItWasLeftWhileThatPlaceIsOnAMonitor)
     GetWindowRect(*dialog, &r);
     EXPECT_NEAR((r.left + r.right) / 2, 512, 1);
     dialog.reset();
+}
+
+TEST_F(MainDialogTest, ABatchEndingWhileTheUserIsElsewhereIsAnnouncedByTheDesktop)
+{
+    converter_test::RecordingNotifications service;
+    ASSERT_FALSE(service.address().empty()) << "no session bus could be started";
+    const char* savedBus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string saved = savedBus ? savedBus : "";
+    setenv("DBUS_SESSION_BUS_ADDRESS", service.address().c_str(), 1);
+    open();
+    add(quoted({clips->third, clips->broken}));
+    add(quoted({clips->first}));
+    ASSERT_EQ(rows(), 2);
+    user.boxes.clear();
+    const int urgent = Headless::driver().urgencyRequests();
+
+    // The user is in front: the report box is all.
+    command(1000);
+    ASSERT_EQ(user.boxes.size(), 1u);
+    EXPECT_TRUE(service.notices().empty());
+    EXPECT_EQ(Headless::driver().urgencyRequests(), urgent);
+
+    // The user went to another program while the batch ran.
+    user.boxes.clear();
+    user.onTick = [] { SetActiveWindow(nullptr); };
+    command(1000);
+    user.onTick = nullptr;
+    ASSERT_EQ(user.boxes.size(), 1u);
+    const auto notices = service.notices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].application, "Lumo Video Converter");
+    EXPECT_EQ(notices[0].summary, "Conversion finished");
+    EXPECT_EQ(notices[0].body, "2 files converted, 0 failed.");
+    // The main window asked for attention; the user's coming back (here
+    // to the report box's end) ended it.
+    EXPECT_EQ(Headless::driver().urgencyRequests(), urgent + 1);
+    EXPECT_FALSE(Headless::driver().isUrgent(*dialog));
+
+    // With no notification service nothing is shown and nothing goes wrong.
+    service.withdraw();
+    user.boxes.clear();
+    user.onTick = [] { SetActiveWindow(nullptr); };
+    command(1000);
+    user.onTick = nullptr;
+    EXPECT_EQ(user.boxes.size(), 1u);
+    EXPECT_EQ(service.notices().size(), 1u);
+    EXPECT_EQ(Headless::driver().urgencyRequests(), urgent + 2);
+    if (savedBus)
+        setenv("DBUS_SESSION_BUS_ADDRESS", saved.c_str(), 1);
+    else
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 TEST_F(MainDialogTest, AMissingEncoderIsReportedAndAddsNothing)

@@ -403,7 +403,9 @@ void MainDialog::onConvert()
     if (probing_)
         return;
     BatchConversion batch(settings_, geometry_, files_, progress_, outputFolder_, *this);
+    batch_ = &batch;
     batch.runConversion();
+    batch_ = nullptr;
 }
 
 void MainDialog::onSettings()
@@ -512,7 +514,23 @@ LRESULT MainDialog::onEncoderMessage(WPARAM wParam, LPARAM lParam)
 
 int MainDialog::showMessage(const char* text, UINT type)
 {
+    // The closing report of a batch: a user who went elsewhere meanwhile
+    // hears of it from the desktop.
+    if (batch_ && (type == ProgressView::InformationBox || type == ProgressView::WarningBox))
+        announceBatchEnd();
     return AfxMessageBox(text, type);
+}
+
+void MainDialog::announceBatchEnd()
+{
+    // An active window of ours means the user is here.
+    if (::GetActiveWindow())
+        return;
+    const int failed = batch_->failedCount();
+    char text[96];
+    std::snprintf(text, sizeof text, BatchEndedText, files_.count - failed, failed);
+    lumo::shell::notify(BatchEndedSummary, text);
+    FlashWindow(m_hWnd, TRUE);
 }
 
 void MainDialog::setStatusText(const char* text)

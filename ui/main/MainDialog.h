@@ -20,6 +20,8 @@
 
 #include <memory>
 
+class BatchConversion;
+
 class MainDialog : public CDialog, private BatchView {
 public:
     static constexpr UINT Template = 102;
@@ -74,6 +76,9 @@ public:
     static constexpr const char* LoadFailedText = "Load file %s failed.";
     // Where the window was when the program last ended, in the application profile.
     static constexpr const char* PlacementSection = "Main window";
+    // The desktop notification at the end of a batch.
+    static constexpr const char* BatchEndedSummary = "Conversion finished";
+    static constexpr const char* BatchEndedText = "%d files converted, %d failed.";
     // Dropped items that are no video file to add.
     static constexpr const char* DropFolderText = "%s is a folder. Drop the video files themselves.";
     static constexpr const char* DropNotLocalText = "%s is not a file on this computer and cannot be added.";
@@ -87,6 +92,8 @@ private:
     void selectFormat();
     void configureToolButtons();
     void restorePlacement();
+    void announceBatchEnd();
+    BatchConversion* batch_ = nullptr; // the batch running now
     RECT placement_ {};
     bool placed_ = false;
     // Probes and lists files chosen with Add or dropped on the window.
