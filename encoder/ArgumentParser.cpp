@@ -628,7 +628,7 @@ EncoderOptions ArgumentParser::parse(const std::vector<std::string>& args)
                           std::to_string(positional.size()) + " plain arguments");
     }
     p.options.input = positional[0];
-    p.options.mode = parseInteger(positional[1], "run mode", 0, 1) == 1 ? RunMode::Probe : RunMode::Convert;
+    p.options.mode = parseInteger(positional[1], "run mode", 0, 1) == 1 ? EncoderRunMode::Probe : EncoderRunMode::Convert;
     const std::int64_t window = parseInteger(positional[2], "window handle", INT32_MIN, UINT32_MAX);
     p.options.window = static_cast<std::int32_t>(static_cast<std::uint32_t>(window));
     if (p.options.input.empty())

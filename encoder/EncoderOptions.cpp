@@ -1,5 +1,7 @@
 #include "encoder/EncoderOptions.h"
 
+#include "encoder/PictureLimits.h"
+
 namespace lumoenc {
 
 std::string EncoderOptions::scalerName() const
@@ -33,9 +35,10 @@ void EncoderOptions::validateForConvert() const
     if (outputFps && !keepSourceTiming && outputFps->value() > 240.0)
         throw OptionError("-ofps: frame rate above 240 frames per second");
     for (const VideoFilterStep& step : videoFilters) {
-        if (step.width > 8192 || step.height > 8192)
+        if (step.width > MaxOutputSide || step.height > MaxOutputSide)
             throw OptionError("-vf: picture size " + std::to_string(step.width) + "x" +
-                              std::to_string(step.height) + " is too large (at most 8192x8192)");
+                              std::to_string(step.height) + " is too large (at most " + std::to_string(MaxOutputSide) + "x" +
+                              std::to_string(MaxOutputSide) + ")");
     }
     const bool mpegVideo = video.encoder == "mpeg1video" || video.encoder == "mpeg2video";
     if ((muxer == "vcd" || muxer == "svcd" || muxer == "dvd" || muxer == "mpeg") && !mpegVideo)

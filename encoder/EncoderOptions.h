@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "common/EncoderProtocol.h"
 #include "encoder/FFmpegHandles.h"
 
 namespace lumoenc {
-
-enum class RunMode { Convert = 0, Probe = 1 };
 
 // One step of the -vf chain, in the order given.
 struct VideoFilterStep {
@@ -65,7 +64,7 @@ struct AudioFilterOptions {
 enum class DiscFormat { None, Vcd, Svcd, Dvd };
 
 struct EncoderOptions {
-    RunMode mode = RunMode::Convert;
+    EncoderRunMode mode = EncoderRunMode::Convert;
     std::int32_t window = 0;        // the converter's window, 0 = none
     std::string input;
     std::string output;

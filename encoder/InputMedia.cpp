@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "encoder/PictureLimits.h"
 #include "encoder/StopSignal.h"
 
 extern "C" {
@@ -16,8 +17,6 @@ extern "C" {
 
 namespace lumoenc {
 namespace {
-
-constexpr int MaxPictureSide = 16384;
 
 int interruptCallback(void*)
 {
@@ -147,8 +146,8 @@ struct InputMedia::Impl {
                 pts = 0;
             frame->pts = pts;
             if (type == StreamType::Video) {
-                if (frame->width <= 0 || frame->height <= 0 || frame->width > MaxPictureSide ||
-                    frame->height > MaxPictureSide) {
+                if (frame->width <= 0 || frame->height <= 0 || frame->width > MaxSourceSide ||
+                    frame->height > MaxSourceSide) {
                     av_frame_unref(frame.get());
                     continue;
                 }
@@ -306,7 +305,7 @@ void InputMedia::openDecoders(bool withAudio)
     if (!impl_->video.stream)
         throw EncoderError(impl_->path + " has no video stream");
     const AVCodecParameters* par = impl_->video.stream->codecpar;
-    if (par->width > MaxPictureSide || par->height > MaxPictureSide ||
+    if (par->width > MaxSourceSide || par->height > MaxSourceSide ||
         av_image_check_size(par->width > 0 ? par->width : 1, par->height > 0 ? par->height : 1, 0, nullptr) < 0)
         throw EncoderError(impl_->path + ": picture size " + std::to_string(par->width) + "x" +
                            std::to_string(par->height) + " is not supported");

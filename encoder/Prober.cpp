@@ -6,13 +6,9 @@
 #include <string>
 
 #include "encoder/InputMedia.h"
+#include "encoder/PictureLimits.h"
 
 namespace lumoenc {
-namespace {
-
-constexpr int MaxPictureSide = 16384;
-
-}
 
 Prober::Prober(const EncoderOptions& options, Reporter& reporter) : options_(options), reporter_(reporter) {}
 
@@ -32,8 +28,8 @@ void Prober::run()
         }
         if (!facts.hasVideo) {
             failure = options_.input + " has no video stream";
-        } else if (facts.width <= 0 || facts.height <= 0 || facts.width > MaxPictureSide ||
-                   facts.height > MaxPictureSide) {
+        } else if (facts.width <= 0 || facts.height <= 0 || facts.width > MaxSourceSide ||
+                   facts.height > MaxSourceSide) {
             failure = options_.input + ": picture size " + std::to_string(facts.width) + "x" +
                       std::to_string(facts.height) + " is not supported";
         } else if (!input.decodesVideo()) {
@@ -59,10 +55,10 @@ void Prober::run()
         height = 0;
         frameRate = 0;
     }
-    reporter_.send(ReportKind::MediaDuration, duration);
-    reporter_.send(ReportKind::MediaWidth, width);
-    reporter_.send(ReportKind::MediaHeight, height);
-    reporter_.send(ReportKind::MediaFrameRate, frameRate);
+    reporter_.send(EncoderMessageKind::MediaDuration, duration);
+    reporter_.send(EncoderMessageKind::MediaWidth, width);
+    reporter_.send(EncoderMessageKind::MediaHeight, height);
+    reporter_.send(EncoderMessageKind::MediaFrameRate, frameRate);
     if (!failure.empty())
         throw EncoderError(failure);
 }

@@ -10,7 +10,7 @@ namespace lumoenc {
 
 Reporter::Reporter(std::int32_t window) : window_(window) {}
 
-long Reporter::send(ReportKind kind, std::int32_t value)
+long Reporter::send(EncoderMessageKind kind, std::int32_t value)
 {
     if (window_ == 0)
         return 0;
@@ -35,7 +35,7 @@ bool Reporter::progress(std::int64_t seconds)
         return false;
     lastPosition_ = seconds;
     const std::int32_t value = seconds > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(seconds);
-    return send(ReportKind::Progress, value) == 1;
+    return send(EncoderMessageKind::Progress, value) == 1;
 }
 
 }  // namespace lumoenc

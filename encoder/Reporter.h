@@ -6,25 +6,17 @@
 
 #include <cstdint>
 
-namespace lumoenc {
+#include "common/EncoderProtocol.h"
 
-enum class ReportKind : unsigned {
-    MediaDuration = 1,
-    MediaWidth = 2,
-    MediaHeight = 3,
-    MediaFrameRate = 4,
-    Progress = 6,
-};
+namespace lumoenc {
 
 class Reporter {
 public:
-    static constexpr unsigned EncoderMessage = 0x720;
-
     explicit Reporter(std::int32_t window);
 
     // Sends one report; returns the window procedure's result (0 when there
     // is no window).
-    long send(ReportKind kind, std::int32_t value);
+    long send(EncoderMessageKind kind, std::int32_t value);
 
     // Reports the position in whole seconds when it has advanced since the
     // last report (the first call always reports). True when the reply asks

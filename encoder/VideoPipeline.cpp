@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include "encoder/PictureLimits.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavfilter/avfilter.h>
@@ -166,7 +168,7 @@ struct VideoPipeline::Impl {
                     }
                     break;
                 }
-                if (sw > 8192 || sh > 8192)
+                if (sw > MaxOutputSide || sh > MaxOutputSide)
                     throw EncoderError("-vf scale: picture size " + std::to_string(sw) + "x" + std::to_string(sh) +
                                        " is too large");
                 add("scale=" + std::to_string(sw) + ":" + std::to_string(sh) + ":flags=" + scaler);

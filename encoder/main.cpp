@@ -24,7 +24,7 @@ int main(int argc, char** argv)
     EncoderOptions options;
     try {
         options = ArgumentParser::parse(args);
-        if (options.mode == RunMode::Convert)
+        if (options.mode == EncoderRunMode::Convert)
             options.validateForConvert();
     } catch (const OptionError& error) {
         std::fprintf(stderr, "lumoenc: %s\n", error.what());
@@ -32,7 +32,7 @@ int main(int argc, char** argv)
     }
     Reporter reporter(options.window);
     try {
-        if (options.mode == RunMode::Probe) {
+        if (options.mode == EncoderRunMode::Probe) {
             Prober(options, reporter).run();
             return 0;
         }

@@ -11,6 +11,7 @@
 #include "engine/FolderPath.h"
 #include "engine/OutputGeometry.h"
 #include "engine/OutputPath.h"
+#include "engine/MessagePump.h"
 #include "engine/ProgramDirectory.h"
 #include "engine/ProgressState.h"
 #include "platform/kernel/Kernel.h"
@@ -126,16 +127,16 @@ bool BatchConversion::convertFile(int index, const std::vector<std::string>& inp
 
     if (ran != 0) {
         // Every later file would fail the same way.
-        char folder[TextSize];
-        programDirectory(folder, sizeof folder);
         char text[2 * TextSize];
         std::snprintf(text, sizeof text,
-                      "Cannot start the encoder %slumoenc. The conversion has stopped.", folder);
+                      "Cannot start the encoder %slumoenc. The conversion has stopped.",
+                      programDirectory().c_str());
         view_.showMessage(text, ProgressView::WarningBox);
         finish();
         return false;
     }
-    if (progress_.cancelRequested) {
+    // A program that is being ended stops the batch as Cancel does.
+    if (progress_.cancelRequested || quitPending()) {
         DeleteFileA(output);
         finish();
         return false;

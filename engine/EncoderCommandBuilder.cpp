@@ -167,7 +167,7 @@ double EncoderCommandBuilder::chooseFrameRate() const
 std::string EncoderCommandBuilder::volumeText() const
 {
     std::string text;
-    const int gain = settings_.volume - 20;
+    const int gain = settings_.volume - VolumeZeroDecibels;
     if (gain >= 0)
         append(text, "+%ddb:0", gain);
     else

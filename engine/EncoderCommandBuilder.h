@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/EncoderProtocol.h"
+#include "common/EncoderProtocol.h"
 #include "platform/base/Types.h"
 
 class ConversionSettings;

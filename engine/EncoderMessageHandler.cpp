@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/ClockText.h"
-#include "engine/EncoderProtocol.h"
+#include "common/EncoderProtocol.h"
 #include "engine/FileTable.h"
 #include "engine/MessagePump.h"
 #include "engine/ProgressState.h"

@@ -1,5 +1,6 @@
 #include "engine/EncoderRun.h"
 
+#include <csignal>
 #include <string>
 
 #include "engine/MessagePump.h"
@@ -17,9 +18,7 @@ int runEncoder(const ConversionSettings& settings, const OutputGeometry& geometr
 
 int startEncoderAndWait(const std::string& parameters, DWORD* exitCode)
 {
-    char folder[256];
-    programDirectory(folder, sizeof folder);
-    const std::string encoder = std::string(folder) + "lumoenc";
+    const std::string encoder = programDirectory() + "lumoenc";
 
     SHELLEXECUTEINFOA info = {};
     info.cbSize = sizeof info;
@@ -38,6 +37,7 @@ int startEncoderAndWait(const std::string& parameters, DWORD* exitCode)
     // in the queue falls back to waiting a millisecond at a time.
     const HANDLE process = info.hProcess;
     DWORD state = WAIT_TIMEOUT;
+    bool stopAsked = false;
     for (;;) {
         const DWORD woken = MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT);
         if (woken != WAIT_OBJECT_0 + 1) {
@@ -46,6 +46,14 @@ int startEncoderAndWait(const std::string& parameters, DWORD* exitCode)
         }
         MSG next {};
         if (PeekMessageA(&next, nullptr, 0, 0, PM_NOREMOVE) && next.message == WM_QUIT) {
+            // The program is ending: the encoder is asked to stop now, and
+            // removes what it has written so far. (A process id of 0 would
+            // signal our own process group.)
+            if (!stopAsked) {
+                if (const DWORD id = GetProcessId(process); id > 0)
+                    ::kill(static_cast<pid_t>(id), SIGTERM);
+                stopAsked = true;
+            }
             state = WaitForSingleObject(process, 1);
             if (state != WAIT_TIMEOUT)
                 break;

@@ -19,3 +19,9 @@ void pumpOneMessage()
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
 }
+
+bool quitPending()
+{
+    MSG msg;
+    return PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) && msg.message == WM_QUIT;
+}

@@ -6,3 +6,7 @@
 // once when none is waiting. Messages sent from other processes are handled
 // while looking.
 void pumpOneMessage();
+
+// True while a quit request waits in the thread's queue: the program is
+// ending, and long work must stop instead of finishing.
+bool quitPending();

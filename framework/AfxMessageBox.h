@@ -2,7 +2,7 @@
 // the window the user is working in.
 #pragma once
 
-#include "platform/user/dialogs/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 
 // A box without an icon gets the one its buttons call for: exclamation for
 // OK and OK/Cancel, question for Yes/No and Yes/No/Cancel, as the original

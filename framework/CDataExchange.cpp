@@ -1,7 +1,7 @@
 #include "framework/CDataExchange.h"
 
 #include "framework/CWnd.h"
-#include "platform/user/dialogs/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 
 void DDX_Control(CDataExchange* dx, int id, CWnd& control)
 {

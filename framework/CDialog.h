@@ -5,7 +5,7 @@
 
 #include "framework/CDataExchange.h"
 #include "framework/CWnd.h"
-#include "platform/user/dialogs/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 
 class CDialog : public CWnd {
 public:

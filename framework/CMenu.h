@@ -4,7 +4,7 @@
 #pragma once
 
 #include "framework/CString.h"
-#include "platform/user/dialogs/Menus.h"
+#include "platform/dialogs/Menus.h"
 
 class CWnd;
 

@@ -12,7 +12,7 @@
 #include "platform/user/User.h"
 // Dialogs.h maps SetDlgItemText and friends to their A names; the members
 // below must see the same mapping in every file.
-#include "platform/user/dialogs/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 
 class CWnd : public CCmdTarget {
 public:

@@ -2,7 +2,7 @@
 // resource folder declares; the program hands them over once at start-up.
 #pragma once
 
-#include "platform/user/dialogs/DialogTemplate.h"
+#include "platform/dialogs/DialogTemplate.h"
 
 #include <span>
 

@@ -1,5 +1,7 @@
 #include "res/ConverterResources.h"
 
+#include "common/ResourceIds.h"
+
 #include "framework/DialogTable.h"
 #include "framework/StringTable.h"
 #include "platform/kernel/Resources.h"
@@ -97,15 +99,15 @@ void RegisterConverterResources()
     RegisterResources(nullptr, resources, std::size(resources));
 
     static const DialogResource dialogs[] = {
-        {100, &res::dialog100()},
-        {102, &res::dialog102()},
-        {130, &res::dialog130()},
-        {137, &res::dialog137()},
-        {166, &res::dialog166()},
+        {ids::AboutBoxTemplate, &res::aboutBoxTemplate()},
+        {ids::MainWindowTemplate, &res::mainWindowTemplate()},
+        {ids::ProgressWindowTemplate, &res::progressWindowTemplate()},
+        {ids::TipOfTheDayTemplate, &res::tipOfTheDayTemplate()},
+        {ids::OutputSettingsTemplate, &res::outputSettingsTemplate()},
     };
     AfxSetResourceDialogs(dialogs);
-    RegisterMenuTemplate(nullptr, MAKEINTRESOURCEA(136), &res::menu136());
-    RegisterMenuTemplate(nullptr, MAKEINTRESOURCEA(144), &res::menu144());
+    RegisterMenuTemplate(nullptr, MAKEINTRESOURCEA(ids::HelpMenu), &res::helpMenuTemplate());
+    RegisterMenuTemplate(nullptr, MAKEINTRESOURCEA(ids::FileListMenu), &res::fileListMenuTemplate());
     AfxSetResourceStrings(res::strings());
 }
 

@@ -3,17 +3,21 @@
 # Skips apt entirely when everything is already there.
 set -euo pipefail
 
+# Each line says who needs it; README.md lists the same groups.
 packages=(
-  build-essential cmake pkg-config git
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  build-essential cmake pkg-config git                        # building
+  libgtest-dev libgmock-dev googletest libbenchmark-dev       # tests and benchmarks
   libavformat-dev libavcodec-dev libavfilter-dev libavutil-dev libswscale-dev libswresample-dev
-  ffmpeg
+  ffmpeg                                                      # test clips, ffprobe
   libx11-dev libxext-dev libfreetype-dev libfontconfig-dev libpng-dev
-  fonts-dejavu-core fonts-liberation
-  xvfb xauth xdg-utils
-  libxrandr-dev libxtst-dev libdbus-1-dev
-  openbox xclip x11-xkb-utils xkb-data x11-xserver-utils dbus-daemon dbus-session-bus-common x11-utils
-  vcdimager dvdauthor
+  fonts-dejavu-core fonts-liberation fonts-droid-fallback     # text; the last one has CJK glyphs
+  xvfb xauth xdg-utils                                        # X11 tests, opening help and links
+  libxrandr-dev libxtst-dev libdbus-1-dev                     # monitors, synthetic X input, notifications
+  openbox xclip x11-xkb-utils xkb-data x11-xserver-utils      # desktop tests: window manager, clipboard, layouts, monitors
+  dbus-daemon dbus-session-bus-common x11-utils               # desktop tests: a session bus; xprop and xwininfo
+  vcdimager dvdauthor                                         # checks of VCD, SVCD and DVD output
+  desktop-file-utils appstream                                # validating the installed desktop files
+  mount util-linux                                            # read-only program folders in start tests
 )
 
 missing=()

@@ -10,7 +10,7 @@ if [ -z "${DISPLAY:-}" ] && [ "${LUMO_DISPLAY:-}" != "headless" ]; then
   echo "  Xvfb :5 & DISPLAY=:5 build/bin/lumo-converter"
   exit 2
 fi
-# Started in its own folder, as from a desktop shortcut: the registration
-# tool finds the media control there.
+# Started from its own folder; the program finds its files beside its real
+# executable however it is started.
 cd build/bin
 exec ./lumo-converter "$@"

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/base/Types.h"
-#include "platform/user/dialogs/Menus.h"
+#include "platform/dialogs/Menus.h"
 #include "skin/SkinFile.h"
 #include "skin/SkinPainter.h"
 

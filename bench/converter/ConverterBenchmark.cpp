@@ -34,7 +34,7 @@
 #include "engine/ConversionSettings.h"
 #include "engine/EncoderCommandBuilder.h"
 #include "engine/EncoderMessageHandler.h"
-#include "engine/EncoderProtocol.h"
+#include "common/EncoderProtocol.h"
 #include "engine/EncoderRun.h"
 #include "engine/FileTable.h"
 #include "engine/MessagePump.h"

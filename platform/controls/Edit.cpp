@@ -1,6 +1,6 @@
 #include "platform/controls/Edit.h"
 
-#include "platform/display/Clipboard.h"
+#include "platform/user/Clipboard.h"
 #include "platform/gdi/StylePainter.h"
 
 #include <algorithm>
@@ -196,7 +196,7 @@ void Edit::setSelection(std::size_t anchor, std::size_t caret)
     caret_ = caret;
     // Selected text is the primary selection of the desktop.
     if (hasSelection() && !(style() & ES_PASSWORD))
-        display::Clipboard::setText(display::Selection::Primary, selectedText());
+        Clipboard::setText(Selection::Primary, selectedText());
     scrollToCaret();
     restartBlink();
     invalidate();
@@ -287,7 +287,7 @@ LRESULT Edit::onCopy() const
     // Passwords never leave the control.
     if (!hasSelection() || (style() & ES_PASSWORD))
         return 0;
-    display::Clipboard::setText(display::Selection::Clipboard, selectedText());
+    Clipboard::setText(Selection::Clipboard, selectedText());
     return 1;
 }
 
@@ -304,7 +304,7 @@ LRESULT Edit::onPaste()
 {
     if (readOnly())
         return 0;
-    replaceSelection(display::Clipboard::text(display::Selection::Clipboard), true);
+    replaceSelection(Clipboard::text(Selection::Clipboard), true);
     return 0;
 }
 
@@ -317,7 +317,7 @@ LRESULT Edit::onMiddleButtonDown(LPARAM lParam)
         SetFocus(handle());
     const std::size_t at = offsetAt(GET_X_LPARAM(lParam));
     setSelection(at, at);
-    replaceSelection(display::Clipboard::text(display::Selection::Primary), true);
+    replaceSelection(Clipboard::text(Selection::Primary), true);
     return 0;
 }
 

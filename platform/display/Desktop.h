@@ -71,6 +71,16 @@ public:
     void beep(UINT type) override;
     std::vector<RECT> monitors() override { return driver_->monitors(); }
     bool pointerPosition(POINT& screen) override { return driver_->pointerPosition(screen); }
+    bool setSelectionText(Selection which, const std::string& text) override
+    {
+        driver_->setSelectionText(which, text);
+        return true;
+    }
+    bool selectionText(Selection which, std::string& text) override
+    {
+        text = driver_->selectionText(which);
+        return true;
+    }
 
     // WindowSurfaceProvider.
     bool targetFor(HWND window, bool wholeWindow, gdi::DeviceContextTarget& target) override;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/gdi/Surface.h"
+#include "platform/user/Clipboard.h"
 #include "platform/user/User.h"
 
 #include <memory>
@@ -14,9 +15,7 @@
 
 namespace lumo::display {
 
-// The two selections text travels through between programs: the clipboard
-// of copy and paste, and the primary selection of selected text.
-enum class Selection { Clipboard = 0, Primary = 1 };
+using lumo::Selection;
 
 class DisplayDriver {
 public:

@@ -1,6 +1,6 @@
 #include "platform/display/FileDrop.h"
 
-#include "platform/shell/Shell.h"
+#include "platform/user/DropFiles.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowGeometry.h"
 
@@ -98,7 +98,7 @@ bool FileDrop::deliver(HWND top, POINT screen, const std::string& uriList)
         return false;
     POINT client = screen;
     ScreenToClient(target, &client);
-    const HDROP drop = shell::createDrop(client, std::move(paths));
+    const HDROP drop = createDrop(client, std::move(paths));
     if (!PostMessageA(target, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0)) {
         DragFinish(drop);
         return false;

@@ -1,5 +1,5 @@
-// Shell execution: starting programs and opening documents; files dropped
-// on a window; desktop notifications.
+// Shell execution: starting programs and opening documents; desktop
+// notifications.
 #pragma once
 
 #include "platform/base/Types.h"
@@ -62,21 +62,7 @@ BOOL ShellExecuteExA(LPSHELLEXECUTEINFOA info);
 HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
                         LPCSTR directory, int showCommand);
 
-// Files dropped on a window that accepts them (WS_EX_ACCEPTFILES) arrive
-// as WM_DROPFILES with an HDROP in wParam; the receiver calls DragFinish.
-struct HDROP__;
-using HDROP = HDROP__*;
-void DragAcceptFiles(HWND window, BOOL accept);
-// With index 0xFFFFFFFF the number of files; with no buffer the length of
-// one path; otherwise copies the path and returns the bytes copied.
-UINT DragQueryFileA(HDROP drop, UINT index, LPSTR buffer, UINT size);
-// Where the files were dropped, in the window's client coordinates.
-BOOL DragQueryPoint(HDROP drop, POINT* point);
-void DragFinish(HDROP drop);
-
 namespace lumo::shell {
-// A drop for WM_DROPFILES (the display makes them).
-HDROP createDrop(POINT clientPoint, std::vector<std::string> paths);
 // Shows a desktop notification; false when the desktop has no service
 // for them (nothing is shown then, and nothing else happens).
 bool notify(const std::string& summary, const std::string& body);

@@ -490,6 +490,18 @@ SHORT GetKeyState(int virtualKey);
 SHORT GetAsyncKeyState(int virtualKey);
 BOOL GetCursorPos(LPPOINT point);
 
+// Files dropped on a window that accepts them (WS_EX_ACCEPTFILES) arrive
+// as WM_DROPFILES with an HDROP in wParam; the receiver calls DragFinish.
+struct HDROP__;
+using HDROP = HDROP__*;
+void DragAcceptFiles(HWND window, BOOL accept);
+// With index 0xFFFFFFFF the number of files; with no buffer the length of
+// one path; otherwise copies the path and returns the bytes copied.
+UINT DragQueryFileA(HDROP drop, UINT index, LPSTR buffer, UINT size);
+// Where the files were dropped, in the window's client coordinates.
+BOOL DragQueryPoint(HDROP drop, POINT* point);
+void DragFinish(HDROP drop);
+
 // Monitors: the rectangles the display shows, each a handle.
 struct HMONITOR__;
 using HMONITOR = HMONITOR__*;

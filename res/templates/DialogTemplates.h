@@ -2,18 +2,19 @@
 // Each lives in its own file of this folder.
 #pragma once
 
-#include "platform/user/dialogs/DialogTemplate.h"
-#include "platform/user/dialogs/Menus.h"
+#include "platform/dialogs/DialogTemplate.h"
+#include "platform/dialogs/Menus.h"
 
 namespace lumo::res {
 
-const DialogTemplate& dialog100(); // About box
-const DialogTemplate& dialog102(); // main window
-const DialogTemplate& dialog130(); // progress window
-const DialogTemplate& dialog137(); // Tip of the Day
-const DialogTemplate& dialog166(); // Output Settings
+const DialogTemplate& aboutBoxTemplate();
+const DialogTemplate& mainWindowTemplate();
+const DialogTemplate& progressWindowTemplate();
+const DialogTemplate& tipOfTheDayTemplate();
+const DialogTemplate& outputSettingsTemplate();
 
-const MenuTemplate& menu136(); // Help menu
-const MenuTemplate& menu144(); // file list context menu
+const MenuTemplate& helpMenuTemplate();
+// The file list's context menu.
+const MenuTemplate& fileListMenuTemplate();
 
 } // namespace lumo::res

@@ -38,6 +38,7 @@ TEST(ConverterAppTest, StartsWithTheTipUnlessEmbeddedAndSavesTheSettingsWhenClos
             arguments.push_back(extra.data());
         arguments.push_back(nullptr);
         ASSERT_TRUE(AfxWinInit(static_cast<int>(arguments.size() - 1), arguments.data()));
+        setenv("LUMO_PROGRAM_DIR", folder.file("").c_str(), 1);
 
         ScriptedUser user;
         int mainWindowsClosed = 0;

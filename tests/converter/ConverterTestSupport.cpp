@@ -2,8 +2,8 @@
 
 #include "platform/display/Headless.h"
 #include "platform/user/User.h"
-#include "platform/user/dialogs/Dialogs.h"
-#include "platform/user/dialogs/FileDialogs.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/FileDialogs.h"
 
 using lumo::display::Headless;
 

@@ -4,6 +4,8 @@
 // cannot be probed, the combos' refresh rules and the settings kept at exit.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/ConversionSettings.h"
 #include "engine/OutputFormat.h"
 #include "framework/CWinApp.h"
@@ -12,7 +14,7 @@
 #include "platform/kernel/Profile.h"
 #include "platform/controls/Controls.h"
 #include "platform/user/User.h"
-#include "platform/user/dialogs/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 #include "res/ConverterResources.h"
 #include "tests/converter/ConverterTestSupport.h"
 #include "tests/converter/RecordingNotifications.h"
@@ -74,6 +76,7 @@ protected:
         // The application profile (the window's place) stays in the test's folder.
         setenv("XDG_CONFIG_HOME", programFolder.file("config").c_str(), 1);
         ASSERT_TRUE(AfxWinInit(1, arguments));
+        setenv("LUMO_PROGRAM_DIR", programFolder.file("").c_str(), 1);
         fs::create_symlink(LUMOENC_PATH, programFolder.file("lumoenc"));
         outputs = programFolder.file("converted/");
         writeOptions("Temporary folder=" + outputs + "\n");
@@ -404,7 +407,7 @@ TEST_F(MainDialogTest, RemoveAndMoveKeepRowsSlotsAndDurationInStep)
     EXPECT_NEAR(dialog->files().frameRates[1], 30, 0.01);
     EXPECT_EQ(dialog->files().widths[2], 176);
 
-    command(32776); // remove the moved row through the menu's command
+    command(ids::command::RemoveFile); // remove the moved row through the menu's command
     ASSERT_EQ(rows(), 2);
     EXPECT_EQ(cell(1, 1), clips->second);
     EXPECT_EQ(cell(1, 0), "          2");
@@ -603,7 +606,7 @@ TEST_F(MainDialogTest, EscEndsTheModalRunAndTheSettingsAreSaved)
 TEST_F(MainDialogTest, TheAboutCommandShowsTheAboutBoxFromTheProgramsTemplates)
 {
     open();
-    command(32772);
+    command(ids::command::About);
     ASSERT_EQ(user.boxes.size(), 1u);
     EXPECT_EQ(user.boxes[0].caption, "About Lumo Video Converter");
     EXPECT_NE(user.boxes[0].text.find("prosecuted."), std::string::npos) << user.boxes[0].text;

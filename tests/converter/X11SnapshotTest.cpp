@@ -1,7 +1,7 @@
 // The main window on a real X server (Xvfb): it appears with our own frame
 // and an empty white file list, and its pixels as the server holds them are
 // kept as a PNG and compared with the one recorded in golden/.
-#include "tests/display/XvfbServer.h"
+#include "tests/support/XvfbServer.h"
 #include "framework/CWinApp.h"
 #include "platform/display/Desktop.h"
 #include "platform/gdi/PngCodec.h"
@@ -95,6 +95,7 @@ TEST(ConverterX11, MainWindowShowsOnAnXServerAsRecorded)
     std::string programPath = programFolder.file("lumo-converter");
     char* arguments[] = {programPath.data(), nullptr};
     ASSERT_TRUE(AfxWinInit(1, arguments));
+    setenv("LUMO_PROGRAM_DIR", programFolder.file("").c_str(), 1);
     lumo::RegisterConverterResources();
 
     auto dialog = std::make_unique<MainDialog>();

@@ -5,8 +5,8 @@
 
 #include "platform/display/Headless.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/user/dialogs/Dialogs.h"
-#include "platform/user/dialogs/Menus.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/Menus.h"
 
 #include <gtest/gtest.h>
 
@@ -79,16 +79,7 @@ inline LRESULT CALLBACK ownerProc(HWND window, UINT message, WPARAM wParam, LPAR
 inline DialogControl control(const char* cls, const char* text, int id, short x, short y, short cx, short cy,
                              DWORD style)
 {
-    DialogControl c;
-    c.className = cls;
-    c.text = text;
-    c.id = id;
-    c.x = x;
-    c.y = y;
-    c.cx = cx;
-    c.cy = cy;
-    c.style = style | WS_VISIBLE;
-    return c;
+    return lumo::dialogItem(cls, text, id, x, y, cx, cy, style);
 }
 
 inline DialogTemplate dialogTemplate(std::vector<DialogControl> controls, DWORD style = WS_POPUP | WS_CAPTION |

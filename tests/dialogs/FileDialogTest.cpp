@@ -2,7 +2,7 @@
 // the mouse.
 #include "tests/dialogs/DialogTestSupport.h"
 
-#include "platform/user/dialogs/FileDialogs.h"
+#include "platform/dialogs/FileDialogs.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -2,7 +2,7 @@
 // shell allocator and the path of the item it returns.
 #include "tests/dialogs/DialogTestSupport.h"
 
-#include "platform/user/dialogs/FileDialogs.h"
+#include "platform/dialogs/FileDialogs.h"
 
 #include <cstdlib>
 #include <string>

@@ -2,7 +2,6 @@
 // the test's own, on its own connection and thread, offers a text/uri-list
 // and reads our answers.
 #include "platform/gdi/Gdi.h"
-#include "platform/shell/Shell.h"
 #include "platform/user/User.h"
 #include "X11DesktopTestSupport.h"
 

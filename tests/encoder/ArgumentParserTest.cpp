@@ -43,7 +43,7 @@ TEST(EncoderArgumentParser, WorkedExampleOfPart22)
         "-ofps 25.000000 -endpos 9:0:0 0 590");
     EXPECT_EQ(o.input, "/in/clip.wmv");
     EXPECT_EQ(o.output, "/out/clip.avi");
-    EXPECT_EQ(o.mode, RunMode::Convert);
+    EXPECT_EQ(o.mode, EncoderRunMode::Convert);
     EXPECT_EQ(o.window, 590);
     EXPECT_EQ(o.video.encoder, "mpeg4");
     EXPECT_EQ(o.video.bitrate, 1000000);
@@ -176,7 +176,7 @@ TEST(EncoderArgumentParser, ScaleAndExpand)
 TEST(EncoderArgumentParser, ProbeRunAndWindowHandles)
 {
     const EncoderOptions o = parse("in.avi -o out.avi 1 -2147483648");
-    EXPECT_EQ(o.mode, RunMode::Probe);
+    EXPECT_EQ(o.mode, EncoderRunMode::Probe);
     EXPECT_EQ(o.window, INT32_MIN);
     EXPECT_EQ(parse("in.avi 1 4294967295").window, -1);  // the same 32 bits
 }

@@ -1,5 +1,7 @@
 #include "EncoderTestSupport.h"
 
+#include "common/EncoderProtocol.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -457,7 +459,7 @@ std::vector<std::pair<unsigned long, long>> encoderReports(const std::vector<std
         unsigned message = 0;
         unsigned long kind = 0;
         long value = 0;
-        if (std::sscanf(line.c_str(), "0x%x %lu %ld", &message, &kind, &value) == 3 && message == 0x720)
+        if (std::sscanf(line.c_str(), "0x%x %lu %ld", &message, &kind, &value) == 3 && message == EncoderMessage)
             reports.emplace_back(kind, value);
     }
     return reports;

@@ -11,7 +11,7 @@
 #include "engine/ConversionSettings.h"
 #include "engine/EncoderCommandBuilder.h"
 #include "engine/EncoderMessageHandler.h"
-#include "engine/EncoderProtocol.h"
+#include "common/EncoderProtocol.h"
 #include "engine/FileTable.h"
 #include "engine/OutputFormat.h"
 #include "engine/OutputGeometry.h"
@@ -77,6 +77,7 @@ protected:
         program = programFolder.file("lumo-converter");
         arguments[0] = program.data();
         SetProcessArguments(1, arguments);
+        setenv("LUMO_PROGRAM_DIR", programFolder.file("").c_str(), 1);
         log = programFolder.file("runs");
         setenv("LUMO_BATCH_LOG", log.c_str(), 1);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ConversionSettings.h"
+#include "tests/engine/SettingsPrinter.h"
 #include "tests/engine/TempFolder.h"
 
 namespace {
@@ -204,6 +205,42 @@ TEST_F(ConversionSettingsTest, ValuesConvertLikeAtoiAndOutOfRangeFallsBackToDefa
         const ConversionSettings settings = load();
         EXPECT_EQ(settings.*c.field, c.expected);
     }
+}
+
+// Holds for every setting in the description, the ones added later too.
+TEST_F(ConversionSettingsTest, EverySettingKeepsItsLevelsAndRejectsTheRest)
+{
+    std::string everyHighest = "[Destinate]\n";
+    for (const SettingField& setting : SettingFields) {
+        SCOPED_TRACE(setting.key);
+        EXPECT_GE(setting.defaultValue, 0);
+        EXPECT_LE(setting.defaultValue, setting.highest);
+        EXPECT_EQ(ConversionSettings().*setting.field, setting.defaultValue);
+        const std::string highest = std::to_string(setting.highest);
+        everyHighest += std::string(setting.key) + "=" + highest + "\n";
+        const struct {
+            std::string text;
+            std::int32_t expected;
+        } cases[] = {
+            {"0", 0},
+            {highest, setting.highest},
+            {std::to_string(setting.highest + 1), setting.defaultValue},
+            {"-1", setting.defaultValue},
+        };
+        for (const auto& c : cases) {
+            folder.write("option.ini", "[Destinate]\n" + std::string(setting.key) + "=" + c.text + "\n");
+            EXPECT_EQ(load().*setting.field, c.expected) << c.text;
+        }
+    }
+
+    // All at once, through a save and a load: nothing is lost or mixed up.
+    folder.write("option.ini", everyHighest);
+    const ConversionSettings loaded = load();
+    for (const SettingField& setting : SettingFields)
+        EXPECT_EQ(loaded.*setting.field, setting.highest) << setting.key;
+    loaded.save(folder.path().c_str(), outputFolder);
+    EXPECT_EQ(load(), loaded);
+    EXPECT_NE(load(), ConversionSettings());
 }
 
 TEST_F(ConversionSettingsTest, LongFolderLoadsAsItsFirst255Characters)

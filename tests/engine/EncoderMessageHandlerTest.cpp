@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/EncoderMessageHandler.h"
-#include "engine/EncoderProtocol.h"
+#include "common/EncoderProtocol.h"
 #include "engine/FileTable.h"
 #include "engine/ProgressState.h"
 #include "platform/kernel/Kernel.h"

@@ -8,7 +8,7 @@
 
 #include "engine/ConversionSettings.h"
 #include "engine/EncoderCommandBuilder.h"
-#include "engine/EncoderProtocol.h"
+#include "common/EncoderProtocol.h"
 #include "engine/EncoderRun.h"
 #include "engine/OutputGeometry.h"
 #include "platform/kernel/CommandLine.h"
@@ -67,10 +67,11 @@ protected:
         ASSERT_NE(window, nullptr);
         received.clear();
 
-        // The converter's program folder, as its first argument names it.
+        // The converter's program folder, in place of the test's own.
         program = programFolder.file("lumo-converter");
         arguments[0] = program.data();
         SetProcessArguments(1, arguments);
+        setenv("LUMO_PROGRAM_DIR", programFolder.file("").c_str(), 1);
         setenv("LUMO_STANDIN_LOG", programFolder.file("arguments").c_str(), 1);
     }
     void TearDown() override { DestroyWindow(window); }

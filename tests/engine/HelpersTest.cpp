@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/ClockText.h"
 #include "engine/MessagePump.h"
 #include "engine/ProgramDirectory.h"
@@ -33,55 +35,60 @@ TEST(FormatClockTest, OneSharedBuffer)
     EXPECT_STREQ(first, "02:02:02");
 }
 
-std::string directoryFor(const std::string& argument, std::size_t size = 256)
+// The folder of the test executable itself, as the kernel knows it.
+std::string executableFolder()
 {
+    char path[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    std::string folder(path, n > 0 ? static_cast<std::size_t>(n) : 0);
+    return folder.substr(0, folder.find_last_of('/') + 1);
+}
+
+TEST(ProgramDirectoryTest, FolderOfTheExecutableWhateverTheFirstArgumentSays)
+{
+    unsetenv("LUMO_PROGRAM_DIR");
+    const std::string expected = executableFolder();
+    ASSERT_FALSE(expected.empty());
     static std::string stored;
     static char* arguments[2];
-    stored = argument;
-    arguments[0] = stored.data();
-    arguments[1] = nullptr;
-    SetProcessArguments(1, arguments);
-    std::vector<char> buffer(size + 1, 'x');
-    programDirectory(buffer.data(), size);
-    EXPECT_EQ(buffer[size], 'x') << "wrote past the buffer";
-    return buffer.data();
+    for (const char* argument : {"./lumo-converter", "/opt/lumo/bin/lumo-converter", "../x/prog"}) {
+        stored = argument;
+        arguments[0] = stored.data();
+        SetProcessArguments(1, arguments);
+        EXPECT_EQ(programDirectory(), expected) << argument;
+        char buffer[4096] = "stale";
+        programDirectory(buffer, sizeof buffer);
+        EXPECT_EQ(std::string(buffer), expected) << argument;
+    }
 }
 
-TEST(ProgramDirectoryTest, FolderOfTheFirstArgument)
+TEST(ProgramDirectoryTest, ChosenFolderGetsItsFinalSlash)
 {
-    EXPECT_EQ(directoryFor("/opt/lumo/bin/lumo-converter"), "/opt/lumo/bin/");
-    EXPECT_EQ(directoryFor("/lumo-converter"), "/");
-    EXPECT_EQ(directoryFor("./lumo-converter"), "./");
-    EXPECT_EQ(directoryFor("/with blanks/and \"quotes\"/prog"), "/with blanks/and \"quotes\"/");
+    const struct {
+        const char* chosen;
+        const char* folder;
+    } cases[] = {{"/opt/lumo", "/opt/lumo/"}, {"/opt/lumo/", "/opt/lumo/"}, {"/with blanks/é/", "/with blanks/é/"}};
+    for (const auto& c : cases) {
+        setenv("LUMO_PROGRAM_DIR", c.chosen, 1);
+        EXPECT_EQ(programDirectory(), c.folder) << c.chosen;
+    }
+    unsetenv("LUMO_PROGRAM_DIR");
 }
 
-TEST(ProgramDirectoryTest, ArgumentIsCutToTheBufferFirst)
+TEST(ProgramDirectoryTest, FolderThatDoesNotFitGivesEmptyTextNeverACutOne)
 {
-    // A '/' beyond the 255 usable characters does not count.
-    const std::string near = "/" + std::string(98, 'a') + "/";
-    const std::string path = near + std::string(180, 'b') + "/prog";
-    EXPECT_EQ(directoryFor(path), near);
-    EXPECT_EQ(directoryFor("/abc/defgh/ij", 10), "/abc/");
-    EXPECT_EQ(directoryFor("/abc/defgh/ij", 1), "");
-}
-
-TEST(ProgramDirectoryTest, NoFolderGivesEmptyText)
-{
-    // SetProcessArguments puts the executable's path in place of a bare
-    // name, so the bare name is set directly.
-    static char bare[] = "lumo-converter";
-    static char* arguments[] = {bare, nullptr};
-    __argc = 1;
-    __argv = arguments;
-    char buffer[256] = "stale";
-    programDirectory(buffer);
-    EXPECT_STREQ(buffer, "");
-
-    static char* none[] = {nullptr};
-    SetProcessArguments(0, none);
-    std::snprintf(buffer, sizeof buffer, "stale");
-    programDirectory(buffer);
-    EXPECT_STREQ(buffer, "");
+    setenv("LUMO_PROGRAM_DIR", "/abc/defgh/", 1);
+    const struct {
+        std::size_t size;
+        const char* text;
+    } cases[] = {{12, "/abc/defgh/"}, {11, ""}, {5, ""}, {1, ""}};
+    for (const auto& c : cases) {
+        std::vector<char> buffer(c.size + 1, 'x');
+        programDirectory(buffer.data(), c.size);
+        EXPECT_EQ(buffer[c.size], 'x') << "wrote past the buffer";
+        EXPECT_STREQ(buffer.data(), c.text) << c.size;
+    }
+    unsetenv("LUMO_PROGRAM_DIR");
 }
 
 std::vector<UINT> dispatched;

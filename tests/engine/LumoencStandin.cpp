@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "engine/EncoderProtocol.h"
+#include "common/EncoderProtocol.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/user/User.h"
 

@@ -11,7 +11,7 @@
 #include "engine/BatchConversion.h"
 #include "engine/ConversionSettings.h"
 #include "engine/EncoderMessageHandler.h"
-#include "engine/EncoderProtocol.h"
+#include "common/EncoderProtocol.h"
 #include "engine/EncoderRun.h"
 #include "engine/FileTable.h"
 #include "engine/OutputFormat.h"
@@ -53,6 +53,7 @@ protected:
         program = programFolder.file("lumo-converter");
         arguments[0] = program.data();
         SetProcessArguments(1, arguments);
+        setenv("LUMO_PROGRAM_DIR", programFolder.file("").c_str(), 1);
         fs::create_symlink(LUMOENC_PATH, programFolder.file("lumoenc"));
         view.outputFolder = clips.file("out/");
         std::snprintf(outputFolder, sizeof outputFolder, "%s", view.outputFolder.c_str());

@@ -10,7 +10,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/user/User.h"
 #include "platform/kernel/Resources.h"
-#include "platform/user/dialogs/Menus.h"
+#include "platform/dialogs/Menus.h"
 #include "ui/controls/HoverButton.h"
 
 #include <gtest/gtest.h>

@@ -32,7 +32,7 @@ const StringResource strings[] = {
     {103, "Trouble reading the tips file"},
     {104, "Did you know..."},
 };
-const DialogResource dialogs[] = {{TipDialog::Template, &lumo::res::dialog137()}};
+const DialogResource dialogs[] = {{TipDialog::Template, &lumo::res::tipOfTheDayTemplate()}};
 
 const char* const sample = "; Tips for the test\n"
                            "\n"

@@ -5,7 +5,7 @@
 
 #include "platform/display/Headless.h"
 #include "platform/kernel/Resources.h"
-#include "platform/user/dialogs/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 #include "ui/controls/OwnerDrawMenu.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // The Output Settings dialog from its template on the headless display,
 // driven the user's way: lists chosen with the mouse and keys, the slider
 // moved by keys, Ok and Cancel clicked.
+#include "common/ResourceIds.h"
 #include "engine/ConversionSettings.h"
 #include "engine/OutputFormat.h"
 #include "framework/DialogTable.h"
@@ -8,12 +9,15 @@
 #include "platform/display/Headless.h"
 #include "platform/user/User.h"
 #include "res/templates/DialogTemplates.h"
+#include "tests/engine/SettingsPrinter.h"
 #include "tests/gdi/Snapshot.h"
 #include "ui/settings/SettingsDialog.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <utility>
@@ -68,11 +72,8 @@ const Items Mp3Ac3 = {"MP3", "AC3"};
 const Items Wma = {"WMAv1", "WMAv2"};
 const Items NoChoice = {"None"};
 
-enum Id : int {
-    FormatList = 1066, QualityList = 1067, VideoList = 1068, AudioList = 1069, ResolutionList = 1070,
-    FrameRateList = 1071, LetterboxBox = 1072, VolumeSlider = 1073, VolumeText = 1074, TvModeList = 1077,
-    AspectList = 1078,
-};
+using namespace ids::settings;
+
 
 struct ListState {
     Items items;
@@ -87,15 +88,6 @@ std::ostream& operator<<(std::ostream& out, const ListState& s)
     for (const auto& item : s.items)
         out << '"' << item << "\" ";
     return out << "selection " << s.selection << (s.enabled ? ", enabled}" : ", disabled}");
-}
-
-// Every numeric field and the letterbox flag, for comparing whole settings.
-std::array<int, 24> fieldsOf(const ConversionSettings& s)
-{
-    return {s.outputFormat,  s.aviQuality,    s.mpeg1Quality,  s.mpeg2Quality,  s.svcdQuality,    s.dvdQuality,
-            s.wmvQuality,    s.aviVideoCodec, s.asfVideoCodec, s.aviAudioCodec, s.divxAudioCodec, s.xvidAudioCodec,
-            s.dvdAudioCodec, s.wmvAudioCodec, s.asfAudioCodec, s.tvMode,        s.aviResolution,  s.mpegResolution,
-            s.aviFrameRate,  s.mpegFrameRate, s.mpegAspect,    s.dvdAspect,     s.volume,         s.letterbox};
 }
 
 // A script run inside the dialog's own modal loop, once it is up. Nested
@@ -141,7 +133,7 @@ protected:
         static const bool opened = Headless::open();
         ASSERT_TRUE(opened);
         InitCommonControls();
-        static const DialogResource dialogs[] = {{SettingsDialog::Template, &lumo::res::dialog166()}};
+        static const DialogResource dialogs[] = {{SettingsDialog::Template, &lumo::res::outputSettingsTemplate()}};
         AfxSetResourceDialogs(dialogs);
     }
 
@@ -324,8 +316,8 @@ TEST_F(SettingsDialogTest, EachFormatShowsItsListsWithItsOwnChoices)
         choose(FormatList, c.format);
         SCOPED_TRACE(list(FormatList).items[c.format]);
         EXPECT_EQ(list(QualityList), c.quality);
-        EXPECT_EQ(list(VideoList), c.video);
-        EXPECT_EQ(list(AudioList), c.audio);
+        EXPECT_EQ(list(VideoCodecList), c.video);
+        EXPECT_EQ(list(AudioCodecList), c.audio);
         EXPECT_EQ(list(TvModeList), c.tv);
         EXPECT_EQ(list(ResolutionList), c.resolution);
         EXPECT_EQ(list(FrameRateList), c.frameRate);
@@ -341,8 +333,8 @@ TEST_F(SettingsDialogTest, DefaultsAsShownAndSnapshot)
     EXPECT_EQ(list(FormatList).items.back(), "ASF Format (*.ASF)");
     EXPECT_EQ(textOf(QualityList), "5.Medium (video bitrate:1000kbps; audio bitrate:128kbps)");
     EXPECT_EQ(list(QualityList).items, AviQualities) << "the template's placeholders are gone";
-    EXPECT_EQ(textOf(VideoList), "Divx");
-    EXPECT_EQ(textOf(AudioList), "MP3");
+    EXPECT_EQ(textOf(VideoCodecList), "Divx");
+    EXPECT_EQ(textOf(AudioCodecList), "MP3");
     EXPECT_EQ(textOf(TvModeList), "None");
     EXPECT_EQ(textOf(ResolutionList), "Original");
     EXPECT_EQ(textOf(FrameRateList), "Original");
@@ -351,7 +343,7 @@ TEST_F(SettingsDialogTest, DefaultsAsShownAndSnapshot)
     EXPECT_EQ(SendMessageA(control(VolumeSlider), TBM_GETRANGEMIN, 0, 0), 0);
     EXPECT_EQ(SendMessageA(control(VolumeSlider), TBM_GETRANGEMAX, 0, 0), 40);
     EXPECT_EQ(textOf(VolumeText), "+0db");
-    EXPECT_EQ(SendMessageA(control(LetterboxBox), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageA(control(LetterboxCheck), BM_GETCHECK, 0, 0), BST_CHECKED);
     char title[64] = {};
     GetWindowTextA(dialog.m_hWnd, title, sizeof title);
     EXPECT_STREQ(title, "Output Settings");
@@ -364,22 +356,22 @@ TEST_F(SettingsDialogTest, CodecChoicesAreKeptPerFormatAndCommittedTogether)
 {
     const INT_PTR result = runModal([&] {
         choose(FormatList, DivX);
-        choose(AudioList, 1); // AC3
+        choose(AudioCodecList, 1); // AC3
         choose(FormatList, Xvid);
-        EXPECT_EQ(textOf(AudioList), "MP3") << "Xvid keeps its own audio choice";
+        EXPECT_EQ(textOf(AudioCodecList), "MP3") << "Xvid keeps its own audio choice";
         choose(FormatList, DivX);
-        EXPECT_EQ(textOf(AudioList), "AC3");
+        EXPECT_EQ(textOf(AudioCodecList), "AC3");
         choose(FormatList, Avi);
-        EXPECT_EQ(textOf(AudioList), "MP3");
-        choose(VideoList, 1); // Xvid for the AVI format
+        EXPECT_EQ(textOf(AudioCodecList), "MP3");
+        choose(VideoCodecList, 1); // Xvid for the AVI format
 
         choose(FormatList, Wmv);
-        choose(AudioList, 0); // WMAv1
+        choose(AudioCodecList, 0); // WMAv1
         choose(FormatList, Asf);
-        EXPECT_EQ(textOf(AudioList), "WMAv2") << "ASF's audio is its own";
-        choose(VideoList, 1); // msmpeg4v2
+        EXPECT_EQ(textOf(AudioCodecList), "WMAv2") << "ASF's audio is its own";
+        choose(VideoCodecList, 1); // msmpeg4v2
         choose(FormatList, Dvd);
-        choose(AudioList, 1); // MP2
+        choose(AudioCodecList, 1); // MP2
         EXPECT_EQ(settings.divxAudioCodec, 0) << "nothing reaches the settings before Ok";
         clickOn(IDOK);
     });
@@ -391,7 +383,57 @@ TEST_F(SettingsDialogTest, CodecChoicesAreKeptPerFormatAndCommittedTogether)
     expected.wmvAudioCodec = 0;
     expected.asfVideoCodec = 1;
     expected.dvdAudioCodec = 1;
-    EXPECT_EQ(fieldsOf(settings), fieldsOf(expected));
+    EXPECT_EQ(settings, expected);
+}
+
+// Every setting of the stored description is one the user can change here;
+// a setting added without a way to change it fails.
+TEST_F(SettingsDialogTest, EverySettingCanBeChangedByTheUser)
+{
+    struct Change {
+        const char* member;
+        OutputFormat format; // chosen first, so the list belongs to it
+        int control;
+        int value;
+    };
+    const Change changes[] = {
+        {"letterbox", Avi, LetterboxCheck, 0},      {"tvMode", Dvd, TvModeList, Pal},
+        {"mpegAspect", Mpeg1, AspectList, 0},     {"dvdAspect", Dvd, AspectList, 0},
+        {"aviQuality", Avi, QualityList, 0},      {"mpeg1Quality", Mpeg1, QualityList, 0},
+        {"mpeg2Quality", Mpeg2, QualityList, 0},  {"svcdQuality", Svcd, QualityList, 0},
+        {"dvdQuality", Dvd, QualityList, 0},      {"wmvQuality", Wmv, QualityList, 0},
+        {"aviVideoCodec", Avi, VideoCodecList, 1},     {"asfVideoCodec", Asf, VideoCodecList, 0},
+        {"aviAudioCodec", Avi, AudioCodecList, 1},     {"divxAudioCodec", DivX, AudioCodecList, 1},
+        {"xvidAudioCodec", Xvid, AudioCodecList, 1},   {"dvdAudioCodec", Dvd, AudioCodecList, 1},
+        {"wmvAudioCodec", Wmv, AudioCodecList, 0},     {"asfAudioCodec", Asf, AudioCodecList, 0},
+        {"aviResolution", Avi, ResolutionList, 5}, {"mpegResolution", Mpeg2, ResolutionList, 5},
+        {"aviFrameRate", Avi, FrameRateList, 3},  {"mpegFrameRate", Mpeg1, FrameRateList, 3},
+        {"volume", Avi, VolumeSlider, 3},         {"outputFormat", Svcd, FormatList, Svcd},
+    };
+    ConversionSettings expected;
+    for (const SettingField& setting : SettingFields) {
+        const auto change = std::find_if(std::begin(changes), std::end(changes),
+                                         [&](const Change& c) { return std::string(c.member) == setting.member; });
+        ASSERT_NE(change, std::end(changes)) << "no way to change " << setting.member << " in the dialog";
+        ASSERT_NE(change->value, setting.defaultValue) << setting.member;
+        expected.*setting.field = change->value;
+    }
+    ASSERT_EQ(std::size(changes), std::size(SettingFields));
+
+    const INT_PTR result = runModal([&] {
+        for (const Change& c : changes) {
+            choose(FormatList, c.format);
+            if (c.control == LetterboxCheck)
+                clickOn(LetterboxCheck);
+            else if (c.control == VolumeSlider)
+                moveSlider(VK_HOME, VK_RIGHT, c.value);
+            else if (c.control != FormatList)
+                choose(c.control, c.value);
+        }
+        clickOn(IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(settings, expected);
 }
 
 TEST_F(SettingsDialogTest, FormatsOfOneFamilyShareTheirQuality)
@@ -494,7 +536,7 @@ TEST_F(SettingsDialogTest, FreeFormListsWriteTheirFormatFamilysFields)
     expected.dvdAspect = 0;
     expected.aviResolution = 16;
     expected.aviFrameRate = 7;
-    EXPECT_EQ(fieldsOf(settings), fieldsOf(expected));
+    EXPECT_EQ(settings, expected);
 }
 
 TEST_F(SettingsDialogTest, SliderShowsTheGainInDecibels)
@@ -545,8 +587,8 @@ TEST_F(SettingsDialogTest, SliderShowsTheGainInDecibels)
 TEST_F(SettingsDialogTest, LetterboxIsReadOnlyOnOk)
 {
     const INT_PTR result = runModal([&] {
-        clickOn(LetterboxBox);
-        EXPECT_EQ(SendMessageA(control(LetterboxBox), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+        clickOn(LetterboxCheck);
+        EXPECT_EQ(SendMessageA(control(LetterboxCheck), BM_GETCHECK, 0, 0), BST_UNCHECKED);
         EXPECT_EQ(settings.letterbox, 1);
         clickOn(IDOK);
     });
@@ -566,22 +608,22 @@ TEST_F(SettingsDialogTest, CancelAfterChangesLeavesEverySettingAsItWas)
     for (const auto& way : ways) {
         SCOPED_TRACE(way.how);
         settings = distinctSettings();
-        const auto before = fieldsOf(settings);
+        const ConversionSettings before = settings;
         SettingsDialog modal(settings);
         const INT_PTR result = runModal(modal, [&] {
             choose(FormatList, Dvd);
             choose(QualityList, 3);
-            choose(AudioList, 0);
+            choose(AudioCodecList, 0);
             choose(TvModeList, Ntsc);
             choose(AspectList, 1);
             choose(FormatList, Asf);
-            choose(VideoList, 2);
+            choose(VideoCodecList, 2);
             moveSlider(VK_HOME, VK_RIGHT, 3);
-            clickOn(LetterboxBox);
+            clickOn(LetterboxCheck);
             way.close();
         });
         EXPECT_EQ(result, IDCANCEL);
-        EXPECT_EQ(fieldsOf(settings), before);
+        EXPECT_EQ(settings, before);
     }
 }
 
@@ -590,14 +632,14 @@ TEST_F(SettingsDialogTest, OkWithoutChangesCommitsTheSameValues)
     settings = distinctSettings();
     settings.outputFormat = Avi;
     settings.aviFrameRate = 9; // from a hand-edited file: beyond the list
-    const auto before = fieldsOf(settings);
+    const ConversionSettings before = settings;
     const INT_PTR result = runModal([&] {
         EXPECT_EQ(selection(FrameRateList), CB_ERR) << "no item for an index beyond the list";
         EXPECT_EQ(textOf(VolumeText), "+7db");
         clickOn(IDOK);
     });
     EXPECT_EQ(result, IDOK);
-    EXPECT_EQ(fieldsOf(settings), before);
+    EXPECT_EQ(settings, before);
 }
 
 TEST_F(SettingsDialogTest, ListsThatOnlyShowAChoiceStoreNothing)
@@ -616,9 +658,9 @@ TEST_F(SettingsDialogTest, ListsThatOnlyShowAChoiceStoreNothing)
         {Wmv, FrameRateList, 0},   // "Auto"
         {Avi, AspectList, 0},      // "None", would write dvdAspect
         {Asf, TvModeList, 0},      // "None"
-        {Mpeg1, VideoList, 0},     // nothing to remember
+        {Mpeg1, VideoCodecList, 0},     // nothing to remember
     };
-    auto expected = fieldsOf(settings);
+    ConversionSettings expected = settings;
     const INT_PTR result = runModal([&] {
         for (const auto& c : cases) {
             choose(FormatList, c.format);
@@ -630,6 +672,6 @@ TEST_F(SettingsDialogTest, ListsThatOnlyShowAChoiceStoreNothing)
         clickOn(IDOK);
     });
     EXPECT_EQ(result, IDOK);
-    expected[0] = Mpeg1;
-    EXPECT_EQ(fieldsOf(settings), expected);
+    expected.outputFormat = Mpeg1;
+    EXPECT_EQ(settings, expected);
 }

@@ -7,8 +7,8 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/Resources.h"
 #include "platform/user/User.h"
-#include "platform/user/dialogs/Dialogs.h"
-#include "platform/user/dialogs/Menus.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/Menus.h"
 #include "res/ConverterResources.h"
 #include "skin/SkinParser.h"
 #include "tests/skin/SkinTestSupport.h"
@@ -73,16 +73,7 @@ INT_PTR CALLBACK quietDialog(HWND, UINT message, WPARAM, LPARAM)
 
 DialogControl control(const char* cls, const char* text, int id, short x, short y, short cx, short cy, DWORD style)
 {
-    DialogControl c;
-    c.className = cls;
-    c.text = text;
-    c.id = id;
-    c.x = x;
-    c.y = y;
-    c.cx = cx;
-    c.cy = cy;
-    c.style = style | WS_CHILD | WS_VISIBLE;
-    return c;
+    return lumo::dialogItem(cls, text, id, x, y, cx, cy, style);
 }
 
 // Where the look shows: frame, caption, client ground, a static's ground

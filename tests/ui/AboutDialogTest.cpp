@@ -6,8 +6,8 @@
 #include "framework/CDialog.h"
 #include "framework/DialogTable.h"
 #include "res/ConverterResources.h"
+#include "res/templates/DialogTemplates.h"
 #include "ui/dialogs/AboutDialog.h"
-#include "ui/dialogs/AboutDialogTemplate.h"
 #include "ui/dialogs/ProductLinks.h"
 
 #include <cstring>
@@ -16,7 +16,7 @@ using lumo::display::Headless;
 
 namespace {
 
-const DialogResource dialogs[] = {{AboutDialogIds::Template, &lumo::res::dialog100()}};
+const DialogResource dialogs[] = {{AboutDialog::Template, &lumo::res::aboutBoxTemplate()}};
 
 class AboutDialogTest : public lumo::test::LinkTest {
 protected:
@@ -58,7 +58,7 @@ protected:
 
     static void show(AboutDialog& about)
     {
-        ASSERT_TRUE(about.Create(AboutDialogIds::Template));
+        ASSERT_TRUE(about.Create(AboutDialog::Template));
         about.ShowWindow(SW_SHOW);
         Headless::runUntilIdle();
     }
@@ -119,7 +119,7 @@ TEST_F(AboutDialogTest, ProductLineCarriesTheVersionFromVersionIni)
         fresh.load(programFolder.c_str(), outputFolder);
         AboutDialog about(fresh);
         show(about);
-        EXPECT_EQ(textOf(GetDlgItem(about.m_hWnd, AboutDialogIds::ProductLine)), c.line);
+        EXPECT_EQ(textOf(GetDlgItem(about.m_hWnd, ids::about::ProductLine)), c.line);
         EXPECT_EQ(textOf(about.m_hWnd), "About Lumo Video Converter");
         about.DestroyWindow();
     }
@@ -136,8 +136,8 @@ TEST_F(AboutDialogTest, LinksShowTheirTextOpenTheProductsAddressesAndAreUnderlin
         const char* target;
         RECT templateRect; // dialog units
     } links[] = {
-        {about.homePageLink(), AboutDialogIds::HomePage, "Home page", ProductLinks::HomePage, {85, 34, 123, 42}},
-        {about.supportLink(), AboutDialogIds::TechnicalSupport, "Technical support", ProductLinks::TechnicalSupport,
+        {about.homePageLink(), ids::about::HomePage, "Home page", ProductLinks::HomePage, {85, 34, 123, 42}},
+        {about.supportLink(), ids::about::TechnicalSupport, "Technical support", ProductLinks::TechnicalSupport,
          {85, 55, 142, 63}},
     };
     for (const auto& l : links) {
@@ -188,7 +188,7 @@ TEST_F(AboutDialogTest, ProductLineKeepsTheColoursOfItsMakingInItsOwnHeavyFont)
     // The system's colours change between making the box and showing it.
     changeColours(RGB(0, 128, 0), RGB(200, 220, 250));
     show(about);
-    HWND line = GetDlgItem(about.m_hWnd, AboutDialogIds::ProductLine);
+    HWND line = GetDlgItem(about.m_hWnd, ids::about::ProductLine);
     EXPECT_GT(count(line, text), 0) << "text in the window-text colour of its making";
     EXPECT_EQ(count(line, RGB(0, 128, 0)), 0);
     EXPECT_GT(count(line, face), count(line, RGB(200, 220, 250))) << "its own button-face background";
@@ -208,7 +208,7 @@ TEST_F(AboutDialogTest, ProductLineKeepsTheColoursOfItsMakingInItsOwnHeavyFont)
     // A box made after the change takes the new colours.
     AboutDialog later(settings);
     show(later);
-    EXPECT_GT(count(GetDlgItem(later.m_hWnd, AboutDialogIds::ProductLine), RGB(0, 128, 0)), 0);
+    EXPECT_GT(count(GetDlgItem(later.m_hWnd, ids::about::ProductLine), RGB(0, 128, 0)), 0);
     later.DestroyWindow();
 }
 

@@ -24,7 +24,9 @@ TEST_F(HelpPagesTest, ContentOpensTheOverviewBesideTheProgram)
     const int savedCount = __argc;
     char** savedArguments = __argv;
     SetProcessArguments(1, arguments);
+    setenv("LUMO_PROGRAM_DIR", LUMO_BIN_DIR, 1);
     ShowHelpContent();
+    unsetenv("LUMO_PROGRAM_DIR");
     SetProcessArguments(savedCount, savedArguments);
 
     const auto opened = opener->waitForArguments();

@@ -2,7 +2,7 @@
 
 #include "platform/display/Headless.h"
 #include "platform/user/User.h"
-#include "platform/user/dialogs/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 
 #include <chrono>
 #include <cstdlib>

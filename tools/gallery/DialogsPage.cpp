@@ -7,10 +7,10 @@
 #include "platform/display/Headless.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/User.h"
-#include "platform/user/dialogs/DialogTemplate.h"
-#include "platform/user/dialogs/Dialogs.h"
-#include "platform/user/dialogs/FileDialogs.h"
-#include "platform/user/dialogs/Menus.h"
+#include "platform/dialogs/DialogTemplate.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/FileDialogs.h"
+#include "platform/dialogs/Menus.h"
 
 #include <cstdio>
 #include <cstring>

@@ -4,8 +4,8 @@
 #include "platform/controls/Controls.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/user/User.h"
-#include "platform/user/dialogs/Dialogs.h"
-#include "platform/user/dialogs/Menus.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/Menus.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/gdi/Gdi.h"
-#include "platform/user/dialogs/Menus.h"
+#include "platform/dialogs/Menus.h"
 
 #include <string>
 

@@ -1,11 +1,10 @@
 #include "ui/dialogs/AboutDialog.h"
 
 #include "engine/ConversionSettings.h"
-#include "ui/dialogs/AboutDialogTemplate.h"
 #include "ui/dialogs/ProductLinks.h"
 
 AboutDialog::AboutDialog(const ConversionSettings& settings, CWnd* parent)
-    : CDialog(AboutDialogIds::Template, parent)
+    : CDialog(Template, parent)
     , settings_(settings)
 {
 }
@@ -15,9 +14,9 @@ AboutDialog::~AboutDialog() = default;
 void AboutDialog::DoDataExchange(CDataExchange* dx)
 {
     CDialog::DoDataExchange(dx);
-    DDX_Control(dx, AboutDialogIds::TechnicalSupport, supportLink_);
-    DDX_Control(dx, AboutDialogIds::HomePage, homePageLink_);
-    DDX_Control(dx, AboutDialogIds::ProductLine, productLine_);
+    DDX_Control(dx, ids::about::TechnicalSupport, supportLink_);
+    DDX_Control(dx, ids::about::HomePage, homePageLink_);
+    DDX_Control(dx, ids::about::ProductLine, productLine_);
 }
 
 BOOL AboutDialog::OnInitDialog()
@@ -25,7 +24,7 @@ BOOL AboutDialog::OnInitDialog()
     CDialog::OnInitDialog();
     CString line;
     line.Format("Lumo Video Converter %s", settings_.versionText());
-    SetDlgItemText(AboutDialogIds::ProductLine, line);
+    SetDlgItemText(ids::about::ProductLine, line);
 
     homePageLink_.SetTarget(ProductLinks::HomePage);
     homePageLink_.SetUnderlineMode(1);

@@ -3,6 +3,7 @@
 // legal notice. Made, run and destroyed on the spot.
 #pragma once
 
+#include "common/ResourceIds.h"
 #include "framework/CDialog.h"
 #include "ui/controls/HyperlinkLabel.h"
 #include "ui/controls/TextLabel.h"
@@ -11,6 +12,8 @@ class ConversionSettings;
 
 class AboutDialog : public CDialog {
 public:
+    static constexpr UINT Template = ids::AboutBoxTemplate;
+
     // The version text comes from the settings, which read version.ini.
     explicit AboutDialog(const ConversionSettings& settings, CWnd* parent = nullptr);
     ~AboutDialog() override;

@@ -1,5 +1,7 @@
 #include "ui/dialogs/TipDialog.h"
 
+#include "engine/ProgramDirectory.h"
+
 #include "framework/AfxMessageBox.h"
 #include "framework/CPaintDC.h"
 #include "framework/CWinApp.h"
@@ -16,11 +18,10 @@ constexpr UINT PictureBitmap = 138;
 constexpr int PanelCut = 50;
 constexpr UINT TipFormat = DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_EDITCONTROL;
 
+// Beside the program, as every file of the program is found.
 std::string tipsBesideProgram()
 {
-    char program[MAX_PATH + 1] = {};
-    GetModuleFileNameA(nullptr, program, MAX_PATH);
-    return TipSource::pathBeside(program);
+    return programDirectory() + "tips.txt";
 }
 
 CString loaded(UINT id)

@@ -3,6 +3,7 @@
 // Making the object already reads a tip; destroying it saves the place.
 #pragma once
 
+#include "common/ResourceIds.h"
 #include "framework/CDialog.h"
 #include "framework/CString.h"
 #include "ui/dialogs/TipSource.h"
@@ -12,11 +13,11 @@
 
 class TipDialog : public CDialog {
 public:
-    static constexpr UINT Template = 137;
-    static constexpr int TipTextId = 1042;
-    static constexpr int StartupBoxId = 1043;
-    static constexpr int NextTipId = 1044;
-    static constexpr int PanelId = 1045;
+    static constexpr UINT Template = ids::TipOfTheDayTemplate;
+    static constexpr int TipTextId = ids::tip::TipText;
+    static constexpr int StartupBoxId = ids::tip::StartupBox;
+    static constexpr int NextTipId = ids::tip::NextTip;
+    static constexpr int PanelId = ids::tip::Panel;
 
     // Reads tips.txt beside the program.
     explicit TipDialog(CWnd* parent = nullptr);

@@ -2,8 +2,8 @@
 
 #include "engine/FileTable.h"
 #include "engine/ProgressState.h"
-#include "platform/user/dialogs/FileDialogs.h"
-#include "platform/user/dialogs/Menus.h"
+#include "platform/dialogs/FileDialogs.h"
+#include "platform/dialogs/Menus.h"
 #include "ui/main/SkinLibraryCalls.h"
 
 #include <cstdio>

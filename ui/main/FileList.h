@@ -2,6 +2,7 @@
 // with the file table's slots and the list's total duration.
 #pragma once
 
+#include "common/ResourceIds.h"
 #include "framework/CListCtrl.h"
 
 #include <string>
@@ -12,8 +13,8 @@ struct ProgressState;
 
 class FileList {
 public:
-    static constexpr int ListId = 1006;
-    static constexpr UINT ContextMenuId = 144;
+    static constexpr int ListId = ids::main::FileList;
+    static constexpr UINT ContextMenuId = ids::FileListMenu;
 
     FileList(CListCtrl& list, FileTable& files, ProgressState& progress);
 
@@ -32,7 +33,7 @@ public:
     void removeSelected();
     void moveSelectedUp() { moveSelected(-1); }
     void moveSelectedDown() { moveSelected(1); }
-    // Menu 144's first submenu at the screen point, owned by owner.
+    // The context menu's first submenu at the screen point, owned by owner.
     void showContextMenu(HWND owner, POINT at);
 
     int selectedRow() const;

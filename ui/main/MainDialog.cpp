@@ -1,7 +1,7 @@
 #include "ui/main/MainDialog.h"
 
 #include "engine/BatchConversion.h"
-#include "engine/EncoderProtocol.h"
+#include "common/EncoderProtocol.h"
 #include "engine/EncoderRun.h"
 #include "engine/OutputFormat.h"
 #include "engine/OutputPath.h"
@@ -11,10 +11,11 @@
 #include "framework/CPaintDC.h"
 #include "framework/CString.h"
 #include "framework/CWinApp.h"
-#include "platform/user/dialogs/FileDialogs.h"
+#include "platform/dialogs/FileDialogs.h"
+#include "platform/dialogs/Menus.h"
 #include "platform/shell/Shell.h"
-#include "platform/user/dialogs/Menus.h"
 #include "ui/main/UiHooks.h"
+#include "ui/settings/AspectLabels.h"
 
 #include <cstdio>
 #include <cstring>
@@ -24,30 +25,20 @@
 
 namespace {
 
-constexpr int AspectId = 1069;
-constexpr int TvModeId = 1067;
-constexpr int FormatId = 1066;
-constexpr int FolderEditId = 1018;
-constexpr int ListId = 1006;
-constexpr UINT HelpMenuId = 136;
+// Said once, on the terminal and on the desktop: the changes of this run are
+// gone. When the program is being ended the box closes at once.
+void reportUnsavedSettings(const std::string& failure)
+{
+    const std::string text = "The settings could not be saved (" + failure +
+                             "). Changes made in this session are lost.";
+    std::fprintf(stderr, "lumo-converter: %s\n", text.c_str());
+    MessageBoxA(nullptr, text.c_str(), "Lumo Video Converter", MB_OK | MB_ICONWARNING);
+}
+
 constexpr UINT IconId = 128;
 constexpr UINT IconEraseBackground = 0x0027;
 
-constexpr const char* mpegAspects[] = {"1:1    (PC VAG)", "4:3    (Standard TV)", "16:9   (Wide screen TV)",
-                                       "2.21:1 (CinemaScope movie)"};
-constexpr const char* discAspects[] = {"4:3    (Standard TV)", "16:9   (Wide screen TV)"};
-
 ProgressDialog* currentProgressWindow = nullptr;
-
-bool isMpeg(int format)
-{
-    return format == Mpeg1 || format == Mpeg2;
-}
-
-bool isDisc(int format)
-{
-    return format == Vcd || format == Svcd || format == Dvd;
-}
 
 } // namespace
 
@@ -69,7 +60,9 @@ MainDialog::~MainDialog()
             currentProgressWindow = nullptr;
         progressDialog_.reset();
     }
-    settings_.save(programDir_, outputFolder_);
+    std::string failure;
+    if (!settings_.save(programDir_, outputFolder_, &failure))
+        reportUnsavedSettings(failure);
     if (GetSafeHwnd())
         DestroyWindow();
 }
@@ -87,29 +80,29 @@ const MessageMap* MainDialog::messageMap()
         On::Destroy<&MainDialog::onDestroy>(),
         On::Message<&MainDialog::onMove>(WM_MOVE),
         On::Message<&MainDialog::onQueryDragIcon>(WM_QUERYDRAGICON),
-        On::Command<&MainDialog::onAdd>(1002),
-        On::Command<&MainDialog::onAdd>(1025),
-        On::Command<&MainDialog::onAdd>(32775),
-        On::Command<&MainDialog::onRemove>(1026),
-        On::Command<&MainDialog::onRemove>(32776),
-        On::Command<&MainDialog::onMoveUp>(1027),
-        On::Command<&MainDialog::onMoveUp>(32777),
-        On::Command<&MainDialog::onMoveDown>(1028),
-        On::Command<&MainDialog::onMoveDown>(32778),
-        On::Notify<&MainDialog::onListRightClick>(NM_RCLICK, ListId),
-        On::Command<&MainDialog::onConvert>(1000),
-        On::Command<&MainDialog::onConvert>(1080),
-        On::Command<&MainDialog::onSettings>(1001),
-        On::Command<&MainDialog::onSettings>(1079),
-        On::Command<&MainDialog::onHelpMenu>(1003),
-        On::Command<&MainDialog::onChangeFolder>(1019),
-        On::Command<&MainDialog::onHelpContent>(32771),
-        On::Command<&MainDialog::onAbout>(32772),
-        On::Command<&MainDialog::onHomePage>(32773),
-        On::Command<&MainDialog::onTip>(32774),
-        On::Control<&MainDialog::onFormatChange>(CBN_SELCHANGE, FormatId),
-        On::Control<&MainDialog::onTvModeChange>(CBN_SELCHANGE, TvModeId),
-        On::Control<&MainDialog::onAspectChange>(CBN_SELCHANGE, AspectId),
+        On::Command<&MainDialog::onAdd>(ids::main::Add),
+        On::Command<&MainDialog::onAdd>(ids::main::AddSmall),
+        On::Command<&MainDialog::onAdd>(ids::command::AddFiles),
+        On::Command<&MainDialog::onRemove>(ids::main::RemoveSmall),
+        On::Command<&MainDialog::onRemove>(ids::command::RemoveFile),
+        On::Command<&MainDialog::onMoveUp>(ids::main::MoveUpSmall),
+        On::Command<&MainDialog::onMoveUp>(ids::command::MoveUp),
+        On::Command<&MainDialog::onMoveDown>(ids::main::MoveDownSmall),
+        On::Command<&MainDialog::onMoveDown>(ids::command::MoveDown),
+        On::Notify<&MainDialog::onListRightClick>(NM_RCLICK, ids::main::FileList),
+        On::Command<&MainDialog::onConvert>(ids::main::Convert),
+        On::Command<&MainDialog::onConvert>(ids::main::ConvertSmall),
+        On::Command<&MainDialog::onSettings>(ids::main::Settings),
+        On::Command<&MainDialog::onSettings>(ids::main::SettingsSmall),
+        On::Command<&MainDialog::onHelpMenu>(ids::main::Help),
+        On::Command<&MainDialog::onChangeFolder>(ids::main::ChangeFolder),
+        On::Command<&MainDialog::onHelpContent>(ids::command::HelpContent),
+        On::Command<&MainDialog::onAbout>(ids::command::About),
+        On::Command<&MainDialog::onHomePage>(ids::command::HomePage),
+        On::Command<&MainDialog::onTip>(ids::command::TipOfTheDay),
+        On::Control<&MainDialog::onFormatChange>(CBN_SELCHANGE, ids::main::FormatList),
+        On::Control<&MainDialog::onTvModeChange>(CBN_SELCHANGE, ids::main::TvModeList),
+        On::Control<&MainDialog::onAspectChange>(CBN_SELCHANGE, ids::main::AspectList),
         On::Message<&MainDialog::onEncoderMessage>(EncoderMessage),
         On::Message<&MainDialog::onDropFiles>(WM_DROPFILES),
     };
@@ -120,20 +113,20 @@ const MessageMap* MainDialog::messageMap()
 void MainDialog::DoDataExchange(CDataExchange* dx)
 {
     CDialog::DoDataExchange(dx);
-    DDX_Control(dx, AspectId, aspectCombo_);
-    DDX_Control(dx, TvModeId, tvModeCombo_);
-    DDX_Control(dx, FormatId, formatCombo_);
-    DDX_Control(dx, FolderEditId, folderEdit_);
-    DDX_Control(dx, 1019, changeButton_);
-    DDX_Control(dx, 1027, moveUpButton_);
-    DDX_Control(dx, 1026, removeButton_);
-    DDX_Control(dx, 1028, moveDownButton_);
-    DDX_Control(dx, 1025, addSmallButton_);
-    DDX_Control(dx, 1003, helpButton_);
-    DDX_Control(dx, 1002, addButton_);
-    DDX_Control(dx, 1000, convertButton_);
-    DDX_Control(dx, 1001, settingsButton_);
-    DDX_Control(dx, ListId, listCtrl_);
+    DDX_Control(dx, ids::main::AspectList, aspectCombo_);
+    DDX_Control(dx, ids::main::TvModeList, tvModeCombo_);
+    DDX_Control(dx, ids::main::FormatList, formatCombo_);
+    DDX_Control(dx, ids::main::FolderEdit, folderEdit_);
+    DDX_Control(dx, ids::main::ChangeFolder, changeButton_);
+    DDX_Control(dx, ids::main::MoveUpSmall, moveUpButton_);
+    DDX_Control(dx, ids::main::RemoveSmall, removeButton_);
+    DDX_Control(dx, ids::main::MoveDownSmall, moveDownButton_);
+    DDX_Control(dx, ids::main::AddSmall, addSmallButton_);
+    DDX_Control(dx, ids::main::Help, helpButton_);
+    DDX_Control(dx, ids::main::Add, addButton_);
+    DDX_Control(dx, ids::main::Convert, convertButton_);
+    DDX_Control(dx, ids::main::Settings, settingsButton_);
+    DDX_Control(dx, ids::main::FileList, listCtrl_);
 }
 
 BOOL MainDialog::OnInitDialog()
@@ -204,23 +197,23 @@ void MainDialog::selectFormat()
 void MainDialog::refreshTvMode()
 {
     tvModeCombo_.SetCurSel(settings_.tvMode);
-    tvModeCombo_.EnableWindow(isDisc(settings_.outputFormat));
+    tvModeCombo_.EnableWindow(isDiscGroup(settings_.outputFormat));
 }
 
 void MainDialog::refreshAspect()
 {
     aspectCombo_.ResetContent();
-    if (isMpeg(settings_.outputFormat)) {
-        for (const char* text : mpegAspects)
+    if (isMpegGroup(settings_.outputFormat)) {
+        for (const char* text : MpegAspects)
             aspectCombo_.AddString(text);
         aspectCombo_.SetCurSel(settings_.mpegAspect);
         aspectCombo_.EnableWindow(TRUE);
         return;
     }
-    for (const char* text : discAspects)
+    for (const char* text : DiscAspects)
         aspectCombo_.AddString(text);
     aspectCombo_.SetCurSel(settings_.dvdAspect);
-    aspectCombo_.EnableWindow(isDisc(settings_.outputFormat));
+    aspectCombo_.EnableWindow(isDiscGroup(settings_.outputFormat));
 }
 
 void MainDialog::onFormatChange()
@@ -237,7 +230,7 @@ void MainDialog::onTvModeChange()
 
 void MainDialog::onAspectChange()
 {
-    if (isMpeg(settings_.outputFormat))
+    if (isMpegGroup(settings_.outputFormat))
         settings_.mpegAspect = aspectCombo_.GetCurSel();
     else
         settings_.dvdAspect = aspectCombo_.GetCurSel();
@@ -419,7 +412,7 @@ void MainDialog::onHelpMenu()
     POINT at {};
     GetCursorPos(&at);
     CMenu menu;
-    if (!menu.LoadMenu(HelpMenuId))
+    if (!menu.LoadMenu(ids::HelpMenu))
         return;
     if (CMenu* popup = menu.GetSubMenu(0)) {
         CWnd* top = GetTopLevelParent();

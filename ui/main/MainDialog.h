@@ -4,6 +4,7 @@
 // progress window; takes the encoder's reports.
 #pragma once
 
+#include "common/ResourceIds.h"
 #include "engine/BatchView.h"
 #include "engine/ConversionSettings.h"
 #include "engine/EncoderMessageHandler.h"
@@ -24,7 +25,7 @@ class BatchConversion;
 
 class MainDialog : public CDialog, private BatchView {
 public:
-    static constexpr UINT Template = 102;
+    static constexpr UINT Template = ids::MainWindowTemplate;
     static constexpr UINT AboutCommand = 16;
 
     explicit MainDialog(CWnd* parent = nullptr);

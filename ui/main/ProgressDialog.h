@@ -3,6 +3,7 @@
 // batch ends after the run.
 #pragma once
 
+#include "common/ResourceIds.h"
 #include "framework/CDialog.h"
 #include "framework/CProgressCtrl.h"
 #include "framework/CStatic.h"
@@ -11,10 +12,10 @@ struct ProgressState;
 
 class ProgressDialog : public CDialog {
 public:
-    static constexpr UINT Template = 130;
-    static constexpr int StatusTextId = 1032;
-    static constexpr int ProgressBarId = 1033;
-    static constexpr int CancelId = 1034;
+    static constexpr UINT Template = ids::ProgressWindowTemplate;
+    static constexpr int StatusTextId = ids::progress::StatusText;
+    static constexpr int ProgressBarId = ids::progress::ProgressBar;
+    static constexpr int CancelId = ids::progress::Cancel;
     static constexpr const char* CancelText = "Cancel processing...";
 
     // progress is the batch's state, whose cancelRequested Cancel sets.

@@ -1,7 +1,7 @@
 #include "ui/main/SkinLibraryCalls.h"
 
 #include "platform/kernel/Kernel.h"
-#include "platform/user/dialogs/Menus.h"
+#include "platform/dialogs/Menus.h"
 
 namespace SkinLibraryCalls {
 

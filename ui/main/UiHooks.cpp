@@ -5,7 +5,6 @@
 #include "platform/user/User.h"
 #include "ui/controls/HyperlinkLabel.h"
 #include "ui/dialogs/AboutDialog.h"
-#include "ui/dialogs/AboutDialogTemplate.h"
 #include "ui/dialogs/HtmlHelpBinding.h"
 #include "ui/dialogs/ProductLinks.h"
 #include "ui/dialogs/TipDialog.h"
@@ -23,7 +22,7 @@ void runAboutBox(const ConversionSettings& settings, CWnd* parent)
 {
     // Without its template (a program that never registered it) there is
     // no box to show.
-    if (!AfxFindDialog(AboutDialogIds::Template))
+    if (!AfxFindDialog(AboutDialog::Template))
         return;
     AboutDialog about(settings, parent);
     about.DoModal();

@@ -1,23 +1,12 @@
 #include "ui/settings/SettingsDialog.h"
 
-#include "engine/ConversionSettings.h"
 #include "engine/OutputFormat.h"
+#include "ui/settings/AspectLabels.h"
 
 namespace {
 
-enum ControlId : int {
-    FormatList = 1066,
-    QualityList = 1067,
-    VideoCodecList = 1068,
-    AudioCodecList = 1069,
-    ResolutionList = 1070,
-    FrameRateList = 1071,
-    LetterboxCheck = 1072,
-    VolumeSlider = 1073,
-    VolumeText = 1074,
-    TvModeList = 1077,
-    AspectList = 1078,
-};
+using namespace ids::settings;
+
 
 // The list texts are part of the data format: a choice is stored as the
 // index of its item, so neither order nor spelling may change.
@@ -114,41 +103,7 @@ constexpr const char* VcdFrameRates[] = {"23.976 fps", "25.0 fps"};
 constexpr const char* SvcdDvdFrameRates[] = {"29.97 fps", "25.0 fps"};
 constexpr const char* AutoFrameRate[] = {"Auto"};
 
-constexpr const char* MpegAspects[] = {"1:1    (PC VAG)", "4:3    (Standard TV)", "16:9   (Wide screen TV)",
-                                       "2.21:1 (CinemaScope movie)"};
-constexpr const char* DiscAspects[] = {"4:3    (Standard TV)", "16:9   (Wide screen TV)"};
 
-// The slider's range: whole decibels from -20 to +20.
-constexpr int VolumeMaximum = 40;
-constexpr int VolumeZero = 20;
-
-template <typename To, typename From>
-void copyNumericFields(To& to, const From& from)
-{
-    to.outputFormat = from.outputFormat;
-    to.aviQuality = from.aviQuality;
-    to.mpeg1Quality = from.mpeg1Quality;
-    to.mpeg2Quality = from.mpeg2Quality;
-    to.svcdQuality = from.svcdQuality;
-    to.dvdQuality = from.dvdQuality;
-    to.wmvQuality = from.wmvQuality;
-    to.aviVideoCodec = from.aviVideoCodec;
-    to.asfVideoCodec = from.asfVideoCodec;
-    to.aviAudioCodec = from.aviAudioCodec;
-    to.divxAudioCodec = from.divxAudioCodec;
-    to.xvidAudioCodec = from.xvidAudioCodec;
-    to.dvdAudioCodec = from.dvdAudioCodec;
-    to.wmvAudioCodec = from.wmvAudioCodec;
-    to.asfAudioCodec = from.asfAudioCodec;
-    to.tvMode = from.tvMode;
-    to.aviResolution = from.aviResolution;
-    to.mpegResolution = from.mpegResolution;
-    to.aviFrameRate = from.aviFrameRate;
-    to.mpegFrameRate = from.mpegFrameRate;
-    to.mpegAspect = from.mpegAspect;
-    to.dvdAspect = from.dvdAspect;
-    to.volume = from.volume;
-}
 
 } // namespace
 
@@ -196,11 +151,11 @@ void SettingsDialog::DoDataExchange(CDataExchange* dx)
 BOOL SettingsDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    copyNumericFields(copy_, settings_);
+    copy_ = settings_;
     format_.SetCurSel(copy_.outputFormat);
-    letterbox_.SetCheck(settings_.letterbox ? BST_CHECKED : BST_UNCHECKED);
+    letterbox_.SetCheck(copy_.letterbox ? BST_CHECKED : BST_UNCHECKED);
     fillFormatLists();
-    volume_.SetRange(0, VolumeMaximum);
+    volume_.SetRange(0, VolumeHighest);
     volume_.SetPos(copy_.volume);
     showVolume();
     return TRUE;
@@ -208,8 +163,8 @@ BOOL SettingsDialog::OnInitDialog()
 
 void SettingsDialog::OnOK()
 {
-    copyNumericFields(settings_, copy_);
-    settings_.letterbox = letterbox_.GetCheck() == BST_CHECKED ? 1 : 0;
+    copy_.letterbox = letterbox_.GetCheck() == BST_CHECKED ? 1 : 0;
+    settings_ = copy_;
     CDialog::OnOK();
 }
 
@@ -334,10 +289,10 @@ void SettingsDialog::fillFormatLists()
 void SettingsDialog::showVolume()
 {
     CString text;
-    if (copy_.volume >= VolumeZero)
-        text.Format("+%ddb", copy_.volume - VolumeZero);
+    if (copy_.volume >= VolumeZeroDecibels)
+        text.Format("+%ddb", copy_.volume - VolumeZeroDecibels);
     else
-        text.Format("-%ddb", VolumeZero - copy_.volume);
+        text.Format("-%ddb", VolumeZeroDecibels - copy_.volume);
     volumeText_.SetWindowText(text);
 }
 

@@ -1,22 +1,23 @@
 // The modal "Output Settings" dialog. It edits a private copy of the
-// numeric settings: a format change rebuilds the other lists and shows that
+// settings: a format change rebuilds the other lists and shows that
 // format's own stored choices, and only "Ok" copies the whole set back.
 #pragma once
 
+#include "common/ResourceIds.h"
 #include "framework/CButton.h"
 #include "framework/CComboBox.h"
 #include "framework/CDialog.h"
 #include "framework/CSliderCtrl.h"
 #include "framework/CStatic.h"
 
+#include "engine/ConversionSettings.h"
+
 #include <cstdint>
 #include <span>
 
-class ConversionSettings;
-
 class SettingsDialog : public CDialog {
 public:
-    static constexpr UINT Template = 166;
+    static constexpr UINT Template = ids::OutputSettingsTemplate;
 
     // The settings to edit (written only by "Ok") and the dialog's parent.
     explicit SettingsDialog(ConversionSettings& settings, CWnd* parent = nullptr);
@@ -32,33 +33,6 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
 
 private:
-    // The 23 numeric fields, in the order ConversionSettings declares them.
-    struct Fields {
-        std::int32_t outputFormat = 0;
-        std::int32_t aviQuality = 0;
-        std::int32_t mpeg1Quality = 0;
-        std::int32_t mpeg2Quality = 0;
-        std::int32_t svcdQuality = 0;
-        std::int32_t dvdQuality = 0;
-        std::int32_t wmvQuality = 0;
-        std::int32_t aviVideoCodec = 0;
-        std::int32_t asfVideoCodec = 0;
-        std::int32_t aviAudioCodec = 0;
-        std::int32_t divxAudioCodec = 0;
-        std::int32_t xvidAudioCodec = 0;
-        std::int32_t dvdAudioCodec = 0;
-        std::int32_t wmvAudioCodec = 0;
-        std::int32_t asfAudioCodec = 0;
-        std::int32_t tvMode = 0;
-        std::int32_t aviResolution = 0;
-        std::int32_t mpegResolution = 0;
-        std::int32_t aviFrameRate = 0;
-        std::int32_t mpegFrameRate = 0;
-        std::int32_t mpegAspect = 0;
-        std::int32_t dvdAspect = 0;
-        std::int32_t volume = 0;
-    };
-
     // What one list offers for the current format: its items, the copy
     // field that holds its choice (null: the single item is selected and
     // there is nothing to remember) and whether the user may change it.
@@ -94,7 +68,7 @@ private:
     void onVolumeScroll(UINT code, UINT position, CWnd* control);
 
     ConversionSettings& settings_;
-    Fields copy_;
+    ConversionSettings copy_;
 
     CComboBox format_;
     CComboBox quality_;

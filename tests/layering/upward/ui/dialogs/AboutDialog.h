@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/ConversionSettings.h"
+#include "res/templates/DialogTemplates.h"
