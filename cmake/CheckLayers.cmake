@@ -24,7 +24,8 @@ set(LUMO_LAYERS
   "app|common engine ui res framework skin platform"
   "tools|*"
   "tests|*"
-  "bench|*")
+  "bench|*"
+  "fuzz|*")
 
 cmake_minimum_required(VERSION 3.20)
 

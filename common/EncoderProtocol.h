@@ -3,6 +3,8 @@
 // mode that travels on the encoder's command line.
 #pragma once
 
+#include <string>
+
 #include "platform/base/Messages.h"
 #include "platform/base/Types.h"
 
@@ -23,3 +25,16 @@ enum class EncoderRunMode : int {
     Convert = 0,
     Probe = 1,
 };
+
+// lumoenc writes its output under ".<name>.<process id>.lumoenc-part" beside
+// it and renames it when complete; a run that was killed leaves it there for
+// the converter and later runs to remove.
+constexpr const char* EncoderTemporarySuffix = ".lumoenc-part";
+
+inline std::string encoderTemporaryPath(const std::string& outputPath, unsigned long processId)
+{
+    const auto slash = outputPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : outputPath.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? outputPath : outputPath.substr(slash + 1);
+    return folder + "." + name + "." + std::to_string(processId) + EncoderTemporarySuffix;
+}

@@ -175,6 +175,84 @@ struct LameSettings {
     std::int64_t bitrate = 0;
 };
 
+// The encoders of today's formats: the -ovc name, its clause, the FFmpeg
+// encoder, the sub-keys it takes and the defaults (a constant quality and a
+// speed a person would pick without thinking, about the well-known "fast
+// 1080p" presets).
+struct CodecKey {
+    const char* key;            // the sub-key of the clause
+    const char* option;         // the FFmpeg option it sets
+    int min = 0;
+    int max = 0;
+    std::vector<std::string> names;  // allowed words instead of a number
+};
+
+struct ModernVideoCodec {
+    const char* ovc;
+    const char* clause;
+    const char* encoder;
+    std::vector<CodecKey> keys;
+    std::vector<std::pair<std::string, std::string>> defaults;
+};
+
+const std::vector<std::string> x26xPresets = {"ultrafast", "superfast", "veryfast", "faster", "fast",
+                                              "medium",    "slow",      "slower",   "veryslow", "placebo"};
+
+const std::vector<ModernVideoCodec>& modernVideoCodecs()
+{
+    static const std::vector<ModernVideoCodec> codecs = {
+        {"x264", "-x264opts", "libx264",
+         {{"crf", "crf", 0, 51, {}}, {"preset", "preset", 0, 0, x26xPresets}, {"keyint", "g", 1, 1000, {}}},
+         {{"crf", "22"}, {"preset", "fast"}, {"profile", "high"}}},
+        {"x265", "-x265opts", "libx265",
+         {{"crf", "crf", 0, 51, {}}, {"preset", "preset", 0, 0, x26xPresets}, {"keyint", "g", 1, 1000, {}}},
+         {{"crf", "24"}, {"preset", "fast"}, {"x265-params", "log-level=error"}}},
+        {"vpx", "-vpxopts", "libvpx-vp9",
+         {{"crf", "crf", 0, 63, {}}, {"speed", "cpu-used", 0, 8, {}}, {"keyint", "g", 1, 1000, {}}},
+         // Constant quality needs a bitrate of 0; rows in parallel is how
+         // VP9 uses more than one core.
+         {{"crf", "32"}, {"cpu-used", "4"}, {"b", "0"}, {"deadline", "good"}, {"row-mt", "1"}}},
+        {"svtav1", "-svtav1opts", "libsvtav1",
+         {{"crf", "crf", 1, 63, {}}, {"preset", "preset", 0, 13, {}}, {"keyint", "g", 1, 1000, {}}},
+         {{"crf", "35"}, {"preset", "8"}}},
+    };
+    return codecs;
+}
+
+const ModernVideoCodec* findModernVideoCodec(const std::string& ovc)
+{
+    for (const ModernVideoCodec& codec : modernVideoCodecs())
+        if (ovc == codec.ovc)
+            return &codec;
+    return nullptr;
+}
+
+struct ModernAudioCodec {
+    const char* oac;
+    const char* clause;
+    const char* encoder;
+    int minKbit;
+    int maxKbit;
+    int defaultKbit;
+};
+
+const std::vector<ModernAudioCodec>& modernAudioCodecs()
+{
+    static const std::vector<ModernAudioCodec> codecs = {
+        {"aac", "-aacopts", "aac", 16, 512, 160},
+        {"opus", "-opusopts", "libopus", 6, 510, 128},
+    };
+    return codecs;
+}
+
+const ModernAudioCodec* findModernAudioCodec(const std::string& oac)
+{
+    for (const ModernAudioCodec& codec : modernAudioCodecs())
+        if (oac == codec.oac)
+            return &codec;
+    return nullptr;
+}
+
 class Parser {
 public:
     EncoderOptions options;
@@ -188,6 +266,57 @@ public:
     std::string oac;
     bool xvidAutoAspect = false;
     std::optional<Ratio> xvidAspect;
+    // Sub-keys of the modern codecs' clauses, by clause name, in FFmpeg terms.
+    std::map<std::string, std::map<std::string, std::string>> modernVideo;
+    std::map<std::string, std::int64_t> modernAudioBitrate;
+
+    void modernVideoOpts(const ModernVideoCodec& codec, const std::string& text)
+    {
+        const std::string what = codec.clause;
+        std::map<std::string, std::string>& set = modernVideo[codec.clause];
+        for (const KeyValue& item : subOptions(text)) {
+            if (item.key == "threads") {
+                if (!item.hasValue)
+                    throw OptionError(what + ": threads needs a value (threads=...)");
+                parseInteger(item.value, what + " threads", 1, 64);  // every core is used anyway
+                continue;
+            }
+            const CodecKey* key = nullptr;
+            for (const CodecKey& k : codec.keys)
+                if (item.key == k.key)
+                    key = &k;
+            if (!key)
+                throw OptionError(what + ": unknown key '" + item.key + "' (see lumoenc --help)");
+            if (!item.hasValue)
+                throw OptionError(what + ": " + item.key + " needs a value (" + item.key + "=...)");
+            if (key->names.empty()) {
+                set[key->option] = std::to_string(parseInteger(item.value, what + " " + item.key, key->min, key->max));
+            } else {
+                bool known = false;
+                std::string list;
+                for (const std::string& name : key->names) {
+                    known = known || name == item.value;
+                    list += (list.empty() ? "" : ", ") + name;
+                }
+                if (!known)
+                    throw OptionError(what + ": unknown " + item.key + " '" + item.value + "' (" + list + ")");
+                set[key->option] = item.value;
+            }
+        }
+    }
+
+    void modernAudioOpts(const ModernAudioCodec& codec, const std::string& text)
+    {
+        const std::string what = codec.clause;
+        for (const KeyValue& item : subOptions(text)) {
+            if (item.key != "br")
+                throw OptionError(what + ": unknown key '" + item.key + "' (see lumoenc --help)");
+            if (!item.hasValue)
+                throw OptionError(what + ": br needs a value (br=<kbit/s>)");
+            modernAudioBitrate[codec.clause] =
+                parseInteger(item.value, what + " br", codec.minKbit, codec.maxKbit) * 1000;
+        }
+    }
 
     void lavcopts(const std::string& text)
     {
@@ -346,7 +475,7 @@ public:
         for (const KeyValue& item : subOptions(text)) {
             if (item.key == "format") {
                 if (!item.hasValue)
-                    throw OptionError(what + ": format needs a value (format=avi|mpg|asf|wmv)");
+                    throw OptionError(what + ": format needs a value (format=avi|mpg|asf|wmv|mp4|webm|mkv)");
                 lavfFormat = item.value;
             } else if (item.key == "i_certify_that_my_video_stream_does_not_use_b_frames") {
                 // The video carries no B-frames unless vmax_b_frames asks for them.
@@ -467,7 +596,14 @@ public:
         // Video codec.
         if (!ovc.empty()) {
             o.hasVideoCodec = true;
-            if (ovc == "lavc") {
+            if (const ModernVideoCodec* codec = findModernVideoCodec(ovc)) {
+                o.video.encoder = codec->encoder;
+                o.video.encoderDefaults = true;
+                std::map<std::string, std::string> set = modernVideo[codec->clause];
+                for (const auto& [option, value] : codec->defaults)
+                    set.emplace(option, value);
+                o.video.codecOptions.assign(set.begin(), set.end());
+            } else if (ovc == "lavc") {
                 o.video.encoder = lavc.vcodec;
                 o.video.bitrate = lavc.vbitrate ? lavc.vbitrate : 800000;
             } else {  // xvid
@@ -489,7 +625,11 @@ public:
         // Audio codec.
         if (!oac.empty()) {
             o.hasAudioCodec = true;
-            if (oac == "mp3lame") {
+            if (const ModernAudioCodec* codec = findModernAudioCodec(oac)) {
+                o.audio.encoder = codec->encoder;
+                const auto given = modernAudioBitrate.find(codec->clause);
+                o.audio.bitrate = given != modernAudioBitrate.end() ? given->second : codec->defaultKbit * 1000;
+            } else if (oac == "mp3lame") {
                 o.audio.encoder = "libmp3lame";
                 o.audio.bitrate = lame.bitrate ? lame.bitrate : 128000;
             } else {
@@ -528,12 +668,14 @@ public:
                 {"mpeg", {"mpeg", DiscFormat::None}}, {"asf", {"asf", DiscFormat::None}},
                 {"wmv", {"asf", DiscFormat::None}},   {"vob", {"dvd", DiscFormat::Dvd}},
                 {"dvd", {"dvd", DiscFormat::Dvd}},    {"vcd", {"vcd", DiscFormat::Vcd}},
-                {"dat", {"vcd", DiscFormat::Vcd}},    {"svcd", {"svcd", DiscFormat::Svcd}}};
+                {"dat", {"vcd", DiscFormat::Vcd}},    {"svcd", {"svcd", DiscFormat::Svcd}},
+                {"mp4", {"mp4", DiscFormat::None}},   {"m4v", {"mp4", DiscFormat::None}},
+                {"webm", {"webm", DiscFormat::None}}, {"mkv", {"matroska", DiscFormat::None}}};
             const auto found = formats.find(format);
             if (found == formats.end()) {
                 if (of.empty() && lavfFormat.empty())
-                    throw OptionError("no output format: give -of lavf -lavfopts format=avi|mpg|asf|wmv or -of mpeg");
-                throw OptionError("-lavfopts: unknown format '" + format + "' (avi, mpg, asf, wmv)");
+                    throw OptionError("no output format: give -of lavf -lavfopts format=avi|mpg|asf|wmv|mp4|webm|mkv or -of mpeg");
+                throw OptionError("-lavfopts: unknown format '" + format + "' (avi, mpg, asf, wmv, mp4, webm, mkv)");
             }
             o.muxer = found->second.first;
             o.disc = found->second.second;
@@ -565,14 +707,14 @@ EncoderOptions ArgumentParser::parse(const std::vector<std::string>& args)
         {"-o", [&](const std::string& v) { p.options.output = v; }},
         {"-oac",
          [&](const std::string& v) {
-             if (v != "mp3lame" && v != "lavc")
-                 throw OptionError("-oac: unknown audio encoder '" + v + "' (mp3lame, lavc)");
+             if (v != "mp3lame" && v != "lavc" && !findModernAudioCodec(v))
+                 throw OptionError("-oac: unknown audio encoder '" + v + "' (mp3lame, lavc, aac, opus)");
              p.oac = v;
          }},
         {"-ovc",
          [&](const std::string& v) {
-             if (v != "lavc" && v != "xvid")
-                 throw OptionError("-ovc: unknown video encoder '" + v + "' (lavc, xvid)");
+             if (v != "lavc" && v != "xvid" && !findModernVideoCodec(v))
+                 throw OptionError("-ovc: unknown video encoder '" + v + "' (lavc, xvid, x264, x265, vpx, svtav1)");
              p.ovc = v;
          }},
         {"-lavcopts", [&](const std::string& v) { p.lavcopts(v); }},
@@ -598,6 +740,10 @@ EncoderOptions ArgumentParser::parse(const std::vector<std::string>& args)
         {"-ofps", [&](const std::string& v) { p.options.outputFps = parseRatio(v, "-ofps"); }},
         {"-endpos", [&](const std::string& v) { p.options.endPosition = parseTime(v); }},
     };
+    for (const ModernVideoCodec& codec : modernVideoCodecs())
+        handlers[codec.clause] = [&p, &codec](const std::string& v) { p.modernVideoOpts(codec, v); };
+    for (const ModernAudioCodec& codec : modernAudioCodecs())
+        handlers[codec.clause] = [&p, &codec](const std::string& v) { p.modernAudioOpts(codec, v); };
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -661,10 +807,15 @@ exit status is non-zero.
 
 Options (each takes one value; sub-options are separated by ':'):
   -o <file>          the output file.
-  -ovc lavc|xvid     video encoder: lavc (FFmpeg's encoders, see -lavcopts) or
-                     xvid (libxvidcore, see -xvidencopts).
-  -oac mp3lame|lavc  audio encoder: mp3lame (LAME, see -lameopts) or lavc
-                     (FFmpeg's encoders, see acodec in -lavcopts).
+  -ovc lavc|xvid|x264|x265|vpx|svtav1
+                     video encoder: lavc (FFmpeg's encoders, see -lavcopts),
+                     xvid (libxvidcore, see -xvidencopts), x264 (H.264, see
+                     -x264opts), x265 (H.265, see -x265opts), vpx (VP9, see
+                     -vpxopts) or svtav1 (AV1, see -svtav1opts).
+  -oac mp3lame|lavc|aac|opus
+                     audio encoder: mp3lame (LAME, see -lameopts), lavc
+                     (FFmpeg's encoders, see acodec in -lavcopts), aac (see
+                     -aacopts) or opus (libopus, see -opusopts).
   -lavcopts <k=v:...>
       vcodec=mpeg4|mpeg1video|mpeg2video|msmpeg4|msmpeg4v2|wmv1|wmv2
       vbitrate=<kbit/s>  video bitrate (values above 16000 are bits/s;
@@ -696,12 +847,35 @@ Options (each takes one value; sub-options are separated by ':'):
       br=<kbit/s>, q=<0-9>, cbr, abr, aq=<0-9> (accepted).
       mode=<0-3> 0 stereo, 1 joint stereo, 2 dual channel, 3 mono. An explicit
                  channels=N in -af wins over mode=3 (stereo stays stereo).
+  -x264opts <k=v:...>  H.264, 8-bit 4:2:0, High profile (ultrafast writes
+                     Constrained Baseline, which High decoders play), the
+                     level from the size and rate:
+      crf=<0-51>         constant quality, lower is better (default 22).
+      preset=<name>      ultrafast, superfast, veryfast, faster, fast,
+                         medium, slow, slower, veryslow, placebo (default fast).
+      keyint=<frames>    maximum interval between keyframes (default 250).
+      threads=<n>        accepted; every core is used.
+  -x265opts <k=v:...>  H.265, 8-bit 4:2:0 (tagged hvc1 in MP4): crf=<0-51>
+                     (default 24), preset=<name> (as -x264opts, default fast),
+                     keyint=<frames>, threads=<n>.
+  -vpxopts <k=v:...>   VP9, 8-bit 4:2:0, constant quality: crf=<0-63>
+                     (default 32), speed=<0-8> (higher is faster, default 4),
+                     keyint=<frames>, threads=<n>.
+  -svtav1opts <k=v:...>  AV1 (SVT-AV1), 8-bit 4:2:0: crf=<1-63> (default 35),
+                     preset=<0-13> (higher is faster, default 8),
+                     keyint=<frames>, threads=<n>.
+  -aacopts br=<16-512>   AAC bitrate in kbit/s (default 160).
+  -opusopts br=<6-510>   Opus bitrate in kbit/s (default 128). Opus takes
+                     48000, 24000, 16000, 12000 or 8000 Hz: another rate is
+                     resampled to the next higher of these (44100 to 48000).
   -ffourcc <tag>     the four-character code of the video stream in AVI.
   -of lavf|mpeg|avi  container family: lavf (see -lavfopts), mpeg (see -mpegopts)
                      or avi.
   -lavfopts <k=v:...>
-      format=avi|mpg|asf|wmv   the container (mpg: MPEG-1 program stream;
-                     wmv and asf: Advanced Systems Format).
+      format=avi|mpg|asf|wmv|mp4|webm|mkv   the container (mpg: MPEG-1
+                     program stream; wmv and asf: Advanced Systems Format;
+                     mp4 with the index at the front, so it plays while it
+                     downloads; webm: VP9 or AV1 with Opus; mkv: Matroska).
       i_certify_that_my_video_stream_does_not_use_b_frames   accepted.
       muxrate=<bits/s>   program stream mux rate.
   -mpegopts <k=v:...>
@@ -730,14 +904,30 @@ Options (each takes one value; sub-options are separated by ':'):
                      1000 (the millisecond clock of WMV and ASF) keeps the
                      source's frames and timing.
   -endpos <[[h:]m:]s>  stop the output at this length.
+  --                 ends the options: an input whose name starts with '-'
+                     follows it.
   --help             this text.
 
-Both cores are used: threaded decoding and encoding, and the video is
+Every core is used: threaded decoding and encoding, and the video is
 filtered and encoded on a thread of its own.
 
+For every format the picture comes out the right way up: a source with a
+display rotation (phone recordings) is turned first, and a probe reports its
+displayed width and height. Sources of any bit depth and chroma layout are
+converted to what the output codec takes (8-bit 4:2:0 for today's formats);
+their colour description is kept in MP4, WebM and MKV. Odd picture sizes are
+cut to even ones. A source without audio gets a silent audio track in every
+format, so every player finds the track it expects.
+
 Exit status: 0 done, or stopped at the window's request; 1 the run failed (the
-reason is on standard error); 2 the options were refused; 128 + n ended by
-signal n (SIGINT, SIGTERM, SIGHUP), the temporary file removed.
+reason is the last line on standard error); 2 the options were refused (also
+an output that is the input file, by any path or link); 128 + n ended by
+signal n (SIGINT, SIGTERM, SIGHUP, at once whatever it waits on), the
+temporary file removed. With a window, lumoenc also ends (SIGTERM) when the
+process that started it ends. A window that does not answer a report within
+two minutes is taken as gone (LUMOENC_REPLY_TIMEOUT_MS shortens the wait).
+Temporary files of runs whose process is gone are removed from the output's
+folder.
 LUMOENC_LOGLEVEL=warning|info|verbose|debug shows the FFmpeg libraries' own
 messages (default: errors only).
 )";

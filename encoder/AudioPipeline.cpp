@@ -57,7 +57,17 @@ int chooseRate(const AVCodec* codec, int wanted)
         if (!best || std::abs(*rate - wanted) < std::abs(best - wanted))
             best = *rate;
     }
-    std::fprintf(stderr, "lumoenc: %s has no %d Hz; using %d Hz\n", codec->name, wanted, best);
+    // Opus: the next higher of its rates, so no band is lost (44100 to 48000).
+    if (codec->id == AV_CODEC_ID_OPUS) {
+        int higher = 0;
+        for (const int* rate = codec->supported_samplerates; *rate; ++rate)
+            if (*rate > wanted && (!higher || *rate < higher))
+                higher = *rate;
+        if (higher)
+            best = higher;
+    }
+    if (codec->id != AV_CODEC_ID_OPUS)  // documented: Opus always resamples
+        std::fprintf(stderr, "lumoenc: %s has no %d Hz; using %d Hz\n", codec->name, wanted, best);
     return best;
 }
 

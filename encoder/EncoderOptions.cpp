@@ -19,9 +19,9 @@ void EncoderOptions::validateForConvert() const
     if (output.empty())
         throw OptionError("no output file: give -o <file>");
     if (!hasVideoCodec)
-        throw OptionError("no video codec: give -ovc lavc or -ovc xvid");
+        throw OptionError("no video codec: give -ovc lavc, xvid, x264, x265, vpx or svtav1");
     if (!hasAudioCodec)
-        throw OptionError("no audio codec: give -oac mp3lame or -oac lavc");
+        throw OptionError("no audio codec: give -oac mp3lame, lavc, aac or opus");
     if (video.encoder.empty())
         throw OptionError("-ovc lavc needs a video codec: give -lavcopts vcodec=<name>");
     if (audio.encoder.empty())
@@ -45,6 +45,8 @@ void EncoderOptions::validateForConvert() const
         throw OptionError("the MPEG program stream formats need vcodec=mpeg1video or mpeg2video");
     if (muxer == "vcd" && video.encoder != "mpeg1video")
         throw OptionError("-mpegopts format=xvcd needs vcodec=mpeg1video");
+    if (muxer == "webm" && ((video.encoder != "libvpx-vp9" && video.encoder != "libsvtav1") || audio.encoder != "libopus"))
+        throw OptionError("-lavfopts format=webm needs -ovc vpx or svtav1 and -oac opus");
     if ((muxer == "svcd" || muxer == "dvd") && video.encoder != "mpeg2video")
         throw OptionError("-mpegopts format=xsvcd and format=dvd need vcodec=mpeg2video");
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/EncoderProtocol.h"
@@ -43,6 +44,11 @@ struct VideoOptions {
     std::optional<Ratio> aspect;    // display aspect ratio from aspect=
     bool squarePixels = false;      // aspect=1/1: square samples (MPEG-2's "1:1")
     std::uint32_t fourcc = 0;       // -ffourcc, 0 = the muxer's default tag
+    // The encoders of today's formats (x264, x265, VP9, SVT-AV1) keep their
+    // own rate control, GOP and thread defaults, as the ffmpeg tool leaves
+    // them; only these private options (crf, preset, ...) are set.
+    bool encoderDefaults = false;
+    std::vector<std::pair<std::string, std::string>> codecOptions;
 };
 
 struct AudioOptions {
@@ -74,7 +80,7 @@ struct EncoderOptions {
     VideoOptions video;
     AudioOptions audio;
 
-    std::string muxer;              // FFmpeg muxer name (avi, mpeg, vcd, svcd, dvd, asf)
+    std::string muxer;              // FFmpeg muxer name (avi, mpeg, vcd, svcd, dvd, asf, mp4, webm, matroska)
     DiscFormat disc = DiscFormat::None;
     std::int64_t muxRate = 0;       // bits per second, 0 = the muxer's choice
 

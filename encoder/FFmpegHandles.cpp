@@ -100,6 +100,10 @@ void configureLibraries()
                                     : AV_LOG_ERROR;
     }
     av_log_set_level(level);
+    // SVT-AV1 logs on its own, from its environment variable: errors only,
+    // unless asked for more.
+    const char* svtLevel = level >= AV_LOG_INFO ? "3" : level >= AV_LOG_WARNING ? "2" : "1";
+    ::setenv("SVT_LOG", svtLevel, 0);
 }
 
 std::string ffmpegError(int code)

@@ -1,6 +1,7 @@
 #include "encoder/InputMedia.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/display.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/pixdesc.h>
 }
@@ -26,6 +28,22 @@ int interruptCallback(void*)
 Ratio toRatio(AVRational r)
 {
     return Ratio{r.num, r.den};
+}
+
+// The clockwise turn that shows the stream's picture upright, from its
+// display matrix, to the nearest quarter turn (as the ffmpeg tool reads it).
+int displayRotation(const AVStream* stream)
+{
+    size_t size = 0;
+    const std::uint8_t* data = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (!data || size < 9 * sizeof(std::int32_t))
+        return 0;
+    const double angle = av_display_rotation_get(reinterpret_cast<const std::int32_t*>(data));
+    if (std::isnan(angle))
+        return 0;
+    // The matrix turns counter-clockwise; the picture is turned back.
+    const long quarter = std::lround(-angle / 90.0);
+    return static_cast<int>(((quarter % 4) + 4) % 4) * 90;
 }
 
 struct Decoder {
@@ -272,8 +290,9 @@ MediaFacts InputMedia::facts()
         av_seek_frame(context, -1, 0, AVSEEK_FLAG_BACKWARD);
     }
     if (AVStream* stream = impl_->video.stream) {
-        facts.width = stream->codecpar->width;
-        facts.height = stream->codecpar->height;
+        const bool sideways = displayRotation(stream) % 180 != 0;
+        facts.width = sideways ? stream->codecpar->height : stream->codecpar->width;
+        facts.height = sideways ? stream->codecpar->width : stream->codecpar->height;
         AVRational rate = av_guess_frame_rate(context, stream, nullptr);
         if (rate.num <= 0 || rate.den <= 0)
             rate = stream->r_frame_rate;
@@ -345,6 +364,11 @@ VideoSourceInfo InputMedia::videoInfo() const
     info.sampleAspect = sar.num > 0 && sar.den > 0 ? toRatio(sar) : Ratio{0, 1};
     info.timeBase = toRatio(stream->time_base);
     info.frameRate = toRatio(av_guess_frame_rate(impl_->format.get(), stream, nullptr));
+    info.rotation = displayRotation(stream);
+    info.colorPrimaries = c->color_primaries;
+    info.colorTransfer = c->color_trc;
+    info.colorSpace = c->colorspace;
+    info.colorRange = c->color_range;
     return info;
 }
 

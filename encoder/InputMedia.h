@@ -14,7 +14,7 @@ namespace lumoenc {
 
 struct MediaFacts {
     double duration = 0;     // seconds, 0 when unknown
-    int width = 0;
+    int width = 0;           // as displayed: after the source's rotation
     int height = 0;
     double frameRate = 0;    // frames per second, 0 when unknown
     bool hasVideo = false;
@@ -28,6 +28,13 @@ struct VideoSourceInfo {
     Ratio sampleAspect;      // 0/1 when unknown
     Ratio timeBase;
     Ratio frameRate;         // guessed; invalid when unknown
+    int rotation = 0;        // degrees to turn clockwise for display: 0, 90, 180, 270
+    // Colour description (AVColorPrimaries, AVColorTransferCharacteristic,
+    // AVColorSpace, AVColorRange); the libraries' "unspecified" when unknown.
+    int colorPrimaries = 2;
+    int colorTransfer = 2;
+    int colorSpace = 2;
+    int colorRange = 0;
 };
 
 struct AudioSourceInfo {

@@ -1,5 +1,7 @@
 #include "encoder/OutputMedia.h"
 
+#include "common/EncoderProtocol.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "encoder/StopSignal.h"
@@ -43,25 +46,32 @@ void syncPath(const std::string& path, int flags)
     }
 }
 
-// Removes what a crashed run for the same output left behind: temporary
-// files of that output whose process is gone.
-void removeStaleTemporaries(const std::string& folder, const std::string& name)
+// Removes what crashed runs left in the folder: temporary files of any
+// output whose process is gone.
+void removeStaleTemporaries(const std::string& folder)
 {
-    const std::string prefix = "." + name + ".";
-    const std::string suffix = ".lumoenc-part";
+    const std::string suffix = EncoderTemporarySuffix;
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)
         return;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string entryName = entry->d_name;
-        if (entryName.size() <= prefix.size() + suffix.size() || entryName.compare(0, prefix.size(), prefix) != 0 ||
+        // ".<name>.<pid>.lumoenc-part"
+        if (entryName.size() <= suffix.size() + 3 || entryName[0] != '.' ||
             entryName.compare(entryName.size() - suffix.size(), suffix.size(), suffix) != 0)
             continue;
-        const std::string pid = entryName.substr(prefix.size(), entryName.size() - prefix.size() - suffix.size());
+        const std::string stem = entryName.substr(0, entryName.size() - suffix.size());
+        const auto dot = stem.rfind('.');
+        if (dot == std::string::npos || dot == 0)
+            continue;
+        const std::string pid = stem.substr(dot + 1);
         if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos || pid.size() > 9)
             continue;
-        if (::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH)
-            std::remove((folder + entryName).c_str());
+        struct stat info {};
+        const std::string path = folder + entryName;
+        if (::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH &&
+            ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            std::remove(path.c_str());
     }
     ::closedir(dir);
 }
@@ -85,6 +95,7 @@ struct OutputMedia::Impl {
             std::remove(tempPath.c_str());
             fileCreated = false;
         }
+        StopSignal::releaseFile();
     }
 };
 
@@ -97,9 +108,8 @@ OutputMedia::OutputMedia(const std::string& outputPath, const EncoderOptions& op
     // file system; the process id keeps two runs apart.
     const auto slash = outputPath.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : outputPath.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? outputPath : outputPath.substr(slash + 1);
-    impl_->tempPath = folder + "." + name + "." + std::to_string(::getpid()) + ".lumoenc-part";
-    removeStaleTemporaries(folder, name);
+    impl_->tempPath = encoderTemporaryPath(outputPath, static_cast<unsigned long>(::getpid()));
+    removeStaleTemporaries(folder);
 
     AVFormatContext* context = nullptr;
     check(avformat_alloc_output_context2(&context, nullptr, options.muxer.c_str(), nullptr),
@@ -122,6 +132,10 @@ bool OutputMedia::wantsGlobalHeader() const
 
 int OutputMedia::addStream(const AVCodecContext* encoder, std::uint32_t codecTag)
 {
+    const AVOutputFormat* container = impl_->format->oformat;
+    if (avformat_query_codec(container, encoder->codec_id, FF_COMPLIANCE_NORMAL) == 0)
+        throw EncoderError(std::string("the ") + container->name + " format cannot hold " +
+                           avcodec_get_name(encoder->codec_id));
     AVStream* stream = avformat_new_stream(impl_->format.get(), nullptr);
     if (!stream)
         throw EncoderError("out of memory (output stream)");
@@ -143,9 +157,15 @@ void OutputMedia::open()
     // Create the file ourselves so that an existing file of that name (a
     // leftover of a crash of the same process id) is replaced, never appended.
     std::remove(m.tempPath.c_str());
+    StopSignal::guardFile(m.tempPath);
     check(avio_open2(&context->pb, m.tempPath.c_str(), AVIO_FLAG_WRITE, &context->interrupt_callback, nullptr),
-          "cannot create " + m.tempPath);
+          "cannot create a file in the folder of " + m.finalPath);
     m.fileCreated = true;
+    // The MP4 muxer reopens the file by this name to move its index to the front.
+    av_freep(&context->url);
+    context->url = av_strdup(m.tempPath.c_str());
+    if (!context->url)
+        throw EncoderError("out of memory (output)");
     // AVI places audio by its byte position, not its timestamps: the
     // negative start of an audio codec's priming must not shift the video
     // by a frame there.
@@ -156,6 +176,9 @@ void OutputMedia::open()
         av_dict_set_int(&muxerOptions, "muxrate", m.options.muxRate, 0);
     else if (m.options.muxer == "dvd")
         av_dict_set_int(&muxerOptions, "muxrate", 10080000, 0);
+    // The index at the front, so the file plays while it downloads.
+    if (m.options.muxer == "mp4")
+        av_dict_set(&muxerOptions, "movflags", "+faststart", 0);
     if (m.options.muxer == "vcd" || m.options.muxer == "svcd")
         context->packet_size = 2324;  // one CD-ROM XA Mode 2 Form 2 sector
     else if (m.options.muxer == "dvd")
@@ -198,18 +221,18 @@ void OutputMedia::write(AVPacket* packet, int streamIndex, Ratio encoderTimeBase
     AVStream* stream = impl_->format->streams[streamIndex];
     packet->stream_index = streamIndex;
     av_packet_rescale_ts(packet, AVRational{encoderTimeBase.num, encoderTimeBase.den}, stream->time_base);
-    check(av_interleaved_write_frame(impl_->format.get(), packet), "cannot write to " + impl_->tempPath);
+    check(av_interleaved_write_frame(impl_->format.get(), packet), "cannot write " + impl_->finalPath);
 }
 
 void OutputMedia::finish()
 {
     Impl& m = *impl_;
     AVFormatContext* context = m.format.get();
-    check(av_write_trailer(context), "cannot finish " + m.tempPath);
+    check(av_write_trailer(context), "cannot finish " + m.finalPath);
     avio_flush(context->pb);
     if (context->pb->error < 0)
-        check(context->pb->error, "cannot write to " + m.tempPath);
-    check(avio_closep(&context->pb), "cannot close " + m.tempPath);
+        check(context->pb->error, "cannot write " + m.finalPath);
+    check(avio_closep(&context->pb), "cannot write " + m.finalPath);
     m.format.reset();
     // On the disk first, then under its name: the output path never holds a
     // half-written file, even after a power loss.
@@ -217,9 +240,10 @@ void OutputMedia::finish()
     if (std::rename(m.tempPath.c_str(), m.finalPath.c_str()) != 0) {
         const std::string reason = std::strerror(errno);
         m.removeTemp();
-        throw EncoderError("cannot rename " + m.tempPath + " to " + m.finalPath + ": " + reason);
+        throw EncoderError("cannot put " + m.finalPath + " in place: " + reason);
     }
     m.fileCreated = false;
+    StopSignal::releaseFile();
     const auto slash = m.finalPath.rfind('/');
     syncPath(slash == std::string::npos ? "." : m.finalPath.substr(0, slash + 1), O_RDONLY | O_DIRECTORY);
     m.finished = true;

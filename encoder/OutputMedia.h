@@ -1,5 +1,5 @@
-// The multiplexing stage: a muxer (avi, mpeg, vcd, svcd, dvd, asf) writing to
-// a temporary file beside the output, renamed into place only when the
+// The multiplexing stage: a muxer (avi, mpeg, vcd, svcd, dvd, asf, mp4, webm,
+// matroska) writing to a temporary file beside the output, renamed into place only when the
 // output is complete. Destroyed without finish(), it removes the temporary
 // file.
 #pragma once

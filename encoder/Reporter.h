@@ -1,7 +1,7 @@
 // Sends the encoder's reports to the converter's window as message 0x720
 // (wParam = kind, lParam = value), synchronously, through the platform's
 // cross-process delivery. Window 0 means no window; a window that has gone
-// away turns the reporter silent (not an error).
+// away or does not answer in time turns the reporter silent (not an error).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,9 @@ namespace lumoenc {
 
 class Reporter {
 public:
+    // Long enough for a person to answer the cancel question.
+    static constexpr unsigned DefaultReplyTimeout = 120000;
+
     explicit Reporter(std::int32_t window);
 
     // Sends one report; returns the window procedure's result (0 when there
@@ -27,6 +30,7 @@ public:
 
 private:
     std::int32_t window_;
+    unsigned replyTimeout_ = DefaultReplyTimeout;
     std::int64_t lastPosition_ = -1;
 };
 

@@ -1,14 +1,24 @@
-// SIGINT, SIGTERM and SIGHUP end a run cleanly: the stages see the flag, the
-// unfinished output is removed and lumoenc exits with a non-zero status.
+// SIGINT, SIGTERM and SIGHUP end lumoenc at once, whatever it waits on (a
+// window that does not answer, a slow disk): the unfinished output is removed
+// from within the handler and lumoenc exits with 128 + the signal.
 #pragma once
+
+#include <string>
 
 namespace lumoenc {
 
 class StopSignal {
 public:
     static void install();
+    // With a window to report to, lumoenc stops as soon as the process that
+    // started it ends, so a converter that dies leaves no encoder behind.
+    static void endWithParent();
     static bool raised();
     static int number();  // the signal that was raised, 0 if none
+
+    // The unfinished output the handler removes; one at a time.
+    static void guardFile(const std::string& path);
+    static void releaseFile();
 };
 
 }  // namespace lumoenc

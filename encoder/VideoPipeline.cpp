@@ -1,5 +1,6 @@
 #include "encoder/VideoPipeline.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
@@ -8,6 +9,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "encoder/PictureLimits.h"
 
@@ -17,6 +19,7 @@ extern "C" {
 #include <libavfilter/buffersink.h>
 #include <libavfilter/buffersrc.h>
 #include <libavutil/opt.h>
+#include <libavutil/pixfmt.h>
 #include <libavutil/pixdesc.h>
 }
 
@@ -73,6 +76,20 @@ struct VideoPipeline::Impl {
     bool abandon = false;
     std::int64_t endPts = AV_NOPTS_VALUE;   // source time base, set by push()
     std::int64_t sourceFrameTicks = 0;      // one source frame in its time base
+    std::int64_t lastPushedPts = AV_NOPTS_VALUE;
+    std::int64_t spacing[3] = {0, 0, 0};    // the last gaps between pictures, source time base
+
+    // How long the last picture lasts: its stated duration, or the usual
+    // spacing of the pictures before it when that is longer (a variable-rate
+    // source states one frame of its nominal rate), as the ffmpeg tool
+    // repeats the last picture.
+    std::int64_t lastPictureTicks(std::int64_t stated) const
+    {
+        std::int64_t a = spacing[0], b = spacing[1], c = spacing[2];
+        const std::int64_t median = std::max(std::min(a, b), std::min(std::max(a, b), c));
+        const std::int64_t ticks = stated > 0 ? stated : sourceFrameTicks;
+        return std::max(ticks, median);
+    }
     std::exception_ptr failure;
 
     void work()
@@ -122,18 +139,27 @@ struct VideoPipeline::Impl {
     // The filter description and the output frame rate it produces.
     std::string describe(const VideoSourceInfo& s, AVRational& rate, const AVCodec* codec)
     {
-        const AVRational sar = s.sampleAspect.valid() ? AVRational{s.sampleAspect.num, s.sampleAspect.den}
-                                                      : AVRational{1, 1};
-        const double sourceDar = static_cast<double>(s.width) * sar.num / (static_cast<double>(s.height) * sar.den);
+        AVRational sar = s.sampleAspect.valid() ? AVRational{s.sampleAspect.num, s.sampleAspect.den}
+                                                : AVRational{1, 1};
         int w = s.width;
         int h = s.height;
-        double dar = sourceDar;
         std::string chain;
         auto add = [&](const std::string& filter) {
             if (!chain.empty())
                 chain += ",";
             chain += filter;
         };
+        // Upright first: the converter's sizes and letterbox are for the
+        // picture as displayed.
+        if (s.rotation == 90 || s.rotation == 270) {
+            add(s.rotation == 90 ? "transpose=clock" : "transpose=cclock");
+            std::swap(w, h);
+            sar = AVRational{sar.den, sar.num};
+        } else if (s.rotation == 180) {
+            add("hflip,vflip");
+        }
+        const double sourceDar = static_cast<double>(w) * sar.num / (static_cast<double>(h) * sar.den);
+        double dar = sourceDar;
         const std::string scaler = options.scalerName();
         const std::vector<VideoFilterStep>& steps = options.videoFilters;
         for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -207,6 +233,10 @@ struct VideoPipeline::Impl {
             useFpsFilter = true;
         } else if (sourceKnown) {
             rate = source;
+            // Today's formats at a constant rate, as the ffmpeg tool writes
+            // MP4: a variable-rate source (phones) gets pictures repeated or
+            // dropped on the way, so sound and picture stay together.
+            useFpsFilter = options.video.encoderDefaults;
         } else {
             rate = AVRational{25, 1};
             useFpsFilter = true;
@@ -269,23 +299,35 @@ struct VideoPipeline::Impl {
         sinkTimeBase = av_buffersink_get_time_base(sink);
     }
 
-    void openEncoder(const AVCodec* codec, AVRational rate)
+    // Today's encoders: their own defaults, as the ffmpeg tool leaves them,
+    // with the clause's options; the colour description where the
+    // container carries it.
+    void configureModern(AVCodecContext* c, const VideoSourceInfo& s, AVDictionary** settings)
     {
-        encoder.reset(avcodec_alloc_context3(codec));
-        if (!encoder)
-            throw EncoderError("out of memory (video encoder)");
-        AVCodecContext* c = encoder.get();
+        av_dict_set(settings, "threads", "auto", 0);
+        for (const auto& [key, value] : options.video.codecOptions)
+            av_dict_set(settings, key.c_str(), value.c_str(), 0);
+        const bool carriesColour =
+            options.muxer == "mp4" || options.muxer == "webm" || options.muxer == "matroska";
+        if (carriesColour) {
+            c->color_primaries = static_cast<AVColorPrimaries>(s.colorPrimaries);
+            c->color_trc = static_cast<AVColorTransferCharacteristic>(s.colorTransfer);
+            // An RGB source leaves the scaler in BT.601 YUV.
+            c->colorspace = s.colorSpace == AVCOL_SPC_RGB ? AVCOL_SPC_SMPTE170M : static_cast<AVColorSpace>(s.colorSpace);
+            // The scaler keeps a tagged range, but turns the full-range "j"
+            // formats and RGB into studio range.
+            const AVPixFmtDescriptor* source = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(s.pixelFormat));
+            const bool rgb = source && (source->flags & AV_PIX_FMT_FLAG_RGB);
+            const bool fullRangeFormat = s.pixelFormat == AV_PIX_FMT_YUVJ420P || s.pixelFormat == AV_PIX_FMT_YUVJ422P ||
+                                         s.pixelFormat == AV_PIX_FMT_YUVJ444P || s.pixelFormat == AV_PIX_FMT_YUVJ440P ||
+                                         s.pixelFormat == AV_PIX_FMT_YUVJ411P;
+            c->color_range = rgb || fullRangeFormat ? AVCOL_RANGE_MPEG : static_cast<AVColorRange>(s.colorRange);
+        }
+    }
+
+    void configureClassic(AVCodecContext* c, const AVCodec* codec)
+    {
         const VideoOptions& v = options.video;
-        c->width = av_buffersink_get_w(sink);
-        c->height = av_buffersink_get_h(sink);
-        c->pix_fmt = static_cast<AVPixelFormat>(av_buffersink_get_format(sink));
-        AVRational sar = av_buffersink_get_sample_aspect_ratio(sink);
-        if (sar.num <= 0 || sar.den <= 0)
-            sar = AVRational{1, 1};
-        av_reduce(&sar.num, &sar.den, sar.num, sar.den, 255);
-        c->sample_aspect_ratio = sar;
-        c->time_base = av_inv_q(rate);
-        c->framerate = rate;
         if (v.qscale) {
             c->flags |= AV_CODEC_FLAG_QSCALE;
             c->global_quality = FF_QP2LAMBDA * *v.qscale;
@@ -307,13 +349,51 @@ struct VideoPipeline::Impl {
         c->gop_size = v.keyint;
         c->thread_count = encoderThreads();
         c->thread_type = FF_THREAD_SLICE;
-        if (output->wantsGlobalHeader())
-            c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         if (options.disc == DiscFormat::Svcd && codec->id == AV_CODEC_ID_MPEG2VIDEO)
             av_opt_set_int(c->priv_data, "scan_offset", 1, 0);
-        check(avcodec_open2(c, codec, nullptr), std::string("cannot open the ") + codec->name + " encoder");
-        const std::uint32_t tag = options.muxer == "avi" ? v.fourcc : 0;
-        streamIndex = output->addStream(c, tag);
+    }
+
+    std::uint32_t streamTag(const AVCodec* codec) const
+    {
+        if (options.muxer == "avi")
+            return options.video.fourcc;
+        // Apple's players and phones take H.265 in MP4 only as hvc1.
+        if (options.muxer == "mp4" && codec->id == AV_CODEC_ID_HEVC)
+            return MKTAG('h', 'v', 'c', '1');
+        return 0;
+    }
+
+    void openEncoder(const AVCodec* codec, AVRational rate, const VideoSourceInfo& s)
+    {
+        encoder.reset(avcodec_alloc_context3(codec));
+        if (!encoder)
+            throw EncoderError("out of memory (video encoder)");
+        AVCodecContext* c = encoder.get();
+        const VideoOptions& v = options.video;
+        c->width = av_buffersink_get_w(sink);
+        c->height = av_buffersink_get_h(sink);
+        c->pix_fmt = static_cast<AVPixelFormat>(av_buffersink_get_format(sink));
+        AVRational sar = av_buffersink_get_sample_aspect_ratio(sink);
+        if (sar.num <= 0 || sar.den <= 0)
+            sar = AVRational{1, 1};
+        av_reduce(&sar.num, &sar.den, sar.num, sar.den, 255);
+        c->sample_aspect_ratio = sar;
+        c->time_base = av_inv_q(rate);
+        c->framerate = rate;
+        AVDictionary* settings = nullptr;
+        if (v.encoderDefaults)
+            configureModern(c, s, &settings);
+        else
+            configureClassic(c, codec);
+        if (output->wantsGlobalHeader())
+            c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if (codec->id == AV_CODEC_ID_AV1 && (c->width < 64 || c->height < 64))
+            throw EncoderError("AV1 needs a picture of at least 64x64; the output would be " +
+                               std::to_string(c->width) + "x" + std::to_string(c->height));
+        const int opened = avcodec_open2(c, codec, &settings);
+        const DictionaryPtr leftOver(settings);
+        check(opened, std::string("cannot open the ") + codec->name + " encoder");
+        streamIndex = output->addStream(c, streamTag(codec));
     }
 
     void drainEncoder(bool flushing)
@@ -362,7 +442,7 @@ VideoPipeline::VideoPipeline(const VideoSourceInfo& source, const EncoderOptions
         throw EncoderError("the input's picture size is unknown");
     AVRational rate{25, 1};
     impl_->buildGraph(source, rate, codec);
-    impl_->openEncoder(codec, rate);
+    impl_->openEncoder(codec, rate, source);
     if (source.frameRate.valid() && source.timeBase.valid())
         impl_->sourceFrameTicks = av_rescale_q(1, AVRational{source.frameRate.den, source.frameRate.num},
                                                AVRational{source.timeBase.num, source.timeBase.den});
@@ -389,7 +469,13 @@ void VideoPipeline::push(AVFrame* frame)
         throw EncoderError("out of memory (video frame)");
     Impl& m = *impl_;
     if (frame->pts != AV_NOPTS_VALUE) {
-        const std::int64_t ticks = frame->pkt_duration > 0 ? frame->pkt_duration : m.sourceFrameTicks;
+        if (m.lastPushedPts != AV_NOPTS_VALUE && frame->pts > m.lastPushedPts) {
+            m.spacing[0] = m.spacing[1];
+            m.spacing[1] = m.spacing[2];
+            m.spacing[2] = frame->pts - m.lastPushedPts;
+        }
+        m.lastPushedPts = frame->pts;
+        const std::int64_t ticks = m.lastPictureTicks(frame->pkt_duration);
         const std::int64_t end = frame->pts + (ticks > 0 ? ticks : 1);
         if (m.endPts == AV_NOPTS_VALUE || end > m.endPts)
             m.endPts = end;

@@ -1,5 +1,6 @@
 // lumoenc: the external encoder of Lumo Video Converter.
 #include <cstdio>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,20 @@
 #include "encoder/Transcoder.h"
 
 using namespace lumoenc;
+
+namespace {
+
+// Writing the output would replace the input when both name one file, by
+// any path or link.
+bool namesInput(const EncoderOptions& options)
+{
+    struct stat input {};
+    struct stat output {};
+    return ::stat(options.input.c_str(), &input) == 0 && ::stat(options.output.c_str(), &output) == 0 &&
+           input.st_dev == output.st_dev && input.st_ino == output.st_ino;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -24,12 +39,17 @@ int main(int argc, char** argv)
     EncoderOptions options;
     try {
         options = ArgumentParser::parse(args);
-        if (options.mode == EncoderRunMode::Convert)
+        if (options.mode == EncoderRunMode::Convert) {
             options.validateForConvert();
+            if (namesInput(options))
+                throw OptionError("-o names the input file itself; choose another output");
+        }
     } catch (const OptionError& error) {
         std::fprintf(stderr, "lumoenc: %s\n", error.what());
         return 2;
     }
+    if (options.window != 0)
+        StopSignal::endWithParent();
     Reporter reporter(options.window);
     try {
         if (options.mode == EncoderRunMode::Probe) {

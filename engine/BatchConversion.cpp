@@ -28,6 +28,27 @@ bool holdsOutput(const char* path)
     return _stat(path, &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFREG && info.st_size > 0;
 }
 
+// An output shorter than its input by more than a second or 2 % (whichever
+// is more) lost part of the input; one more second because both the probed
+// length and the reported positions are whole seconds.
+bool endedEarly(double probed, double reached)
+{
+    if (reached < 0 || probed <= 0)
+        return false;
+    const double allowed = (probed * 0.02 > 1.0 ? probed * 0.02 : 1.0) + 1.0;
+    return probed - reached > allowed;
+}
+
+std::string listed(const char* heading, const std::vector<std::string>& lines)
+{
+    std::string text = heading;
+    for (std::size_t i = 0; i < lines.size() && i < NamedFailures; ++i)
+        text += "\n" + lines[i];
+    if (lines.size() > NamedFailures)
+        text += "\nand " + std::to_string(lines.size() - NamedFailures) + " more.";
+    return text;
+}
+
 } // namespace
 
 BatchConversion::BatchConversion(const ConversionSettings& settings, OutputGeometry& geometry,
@@ -72,6 +93,7 @@ void BatchConversion::runConversion()
     view_.showProgressWindow(true);
     progress_.doneDuration = 0;
     failures_.clear();
+    shortened_.clear();
 
     // Every input is known before the first output is named, so that no
     // output can take the place of a file still to be converted.
@@ -89,13 +111,13 @@ void BatchConversion::runConversion()
     }
 
     const DWORD elapsed = (GetTickCount() - progress_.batchStartTick) / 1000;
-    if (failures_.empty()) {
+    if (failures_.empty() && shortened_.empty()) {
         char text[96];
         std::snprintf(text, sizeof text, "Mission accomplished! Total Time:%s",
                       formatClock(static_cast<int>(elapsed)));
         view_.showMessage(text, ProgressView::InformationBox);
     } else {
-        reportFailures();
+        reportProblems();
     }
     finish();
 }
@@ -121,8 +143,10 @@ bool BatchConversion::convertFile(int index, const std::vector<std::string>& inp
     job.verticalSlack = slack.vertical;
     job.mode = EncoderRunMode::Convert;
     DWORD exitCode = 0;
+    std::string reason;
+    progress_.runPosition = -1;
     const int ran = runEncoder(settings_, geometry_, files_.frameRates[index], job,
-                               view_.reportWindow(), &exitCode);
+                               view_.reportWindow(), &exitCode, &reason);
     progress_.doneDuration += files_.durations[index];
 
     if (ran != 0) {
@@ -144,23 +168,33 @@ bool BatchConversion::convertFile(int index, const std::vector<std::string>& inp
     if (exitCode != 0) {
         // What a failed run left behind is not a usable video.
         DeleteFileA(output);
-        failures_.push_back({input, "lumoenc exit status " + std::to_string(exitCode)});
+        failures_.push_back({input, reason});
     } else if (!holdsOutput(output)) {
         failures_.push_back({input, "no output written"});
+    } else if (endedEarly(files_.durations[index], progress_.runPosition)) {
+        const std::string reached = formatClock(static_cast<int>(progress_.runPosition));
+        const std::string probed = formatClock(static_cast<int>(files_.durations[index]));
+        shortened_.push_back({input, "only " + reached + " of " + probed + " could be read"});
     }
     return true;
 }
 
-void BatchConversion::reportFailures()
+void BatchConversion::reportProblems()
 {
     const DWORD elapsed = (GetTickCount() - progress_.batchStartTick) / 1000;
-    std::string text = "Conversion finished with errors. Total Time:";
+    std::string text = failures_.empty() ? "Conversion finished with warnings. Total Time:"
+                                         : "Conversion finished with errors. Total Time:";
     text += formatClock(static_cast<int>(elapsed));
-    text += "\nThese files were not converted:";
-    for (std::size_t i = 0; i < failures_.size() && i < NamedFailures; ++i)
-        text += "\n" + failures_[i].input + " (" + failures_[i].reason + ")";
-    if (failures_.size() > NamedFailures)
-        text += "\nand " + std::to_string(failures_.size() - NamedFailures) + " more.";
+    std::vector<std::string> lines;
+    for (const Failure& failure : failures_)
+        lines.push_back(failure.input + " (" + failure.reason + ")");
+    if (!lines.empty())
+        text += "\n" + listed("These files were not converted:", lines);
+    lines.clear();
+    for (const Failure& shortened : shortened_)
+        lines.push_back(shortened.input + " (" + shortened.reason + ")");
+    if (!lines.empty())
+        text += "\n" + listed("These files were converted, but their input ended early:", lines);
     view_.showMessage(text.c_str(), ProgressView::WarningBox);
 }
 

@@ -36,7 +36,8 @@ private:
 
     // Converts file index; false when the batch must end now.
     bool convertFile(int index, const std::vector<std::string>& inputs);
-    void reportFailures();
+    // The closing message of a batch that did not go as it should.
+    void reportProblems();
     void finish();
 
     const ConversionSettings& settings_;
@@ -48,4 +49,6 @@ private:
     // The output folder as an absolute path for this batch.
     std::string outputs_;
     std::vector<Failure> failures_;
+    // Converted, but the input ended well before its probed length.
+    std::vector<Failure> shortened_;
 };

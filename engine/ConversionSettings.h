@@ -18,7 +18,7 @@ inline constexpr std::int32_t VolumeHighest = 40;
 // written before it keep their meaning.
 #define LUMO_CONVERSION_SETTINGS(X)                     \
     X(letterbox, "Letterbox", 1, 1)                     \
-    X(outputFormat, "Output format", 0, 9)              \
+    X(outputFormat, "Output format", 0, 13)             \
     X(tvMode, "TV mode", 0, 1)                          \
     X(mpegAspect, "MPEG aspect ratio", 2, 3)            \
     X(dvdAspect, "DVD aspect ratio", 1, 1)              \
@@ -40,7 +40,13 @@ inline constexpr std::int32_t VolumeHighest = 40;
     X(mpegResolution, "MPEG resolution", 0, 17)         \
     X(aviFrameRate, "AVI frame rate", 0, 7)             \
     X(mpegFrameRate, "MPEG frame rate", 0, 5)           \
-    X(volume, "Volume", VolumeZeroDecibels, VolumeHighest)
+    X(volume, "Volume", VolumeZeroDecibels, VolumeHighest) \
+    X(mp4H264Quality, "MP4 H.264 quality", 3, 5)        \
+    X(mp4H265Quality, "MP4 H.265 quality", 3, 5)        \
+    X(webmQuality, "WebM quality", 3, 5)                \
+    X(av1Quality, "AV1 quality", 3, 5)                  \
+    X(hdResolution, "HD resolution", 0, 7)              \
+    X(hdFrameRate, "HD frame rate", 0, 8)
 
 class ConversionSettings {
 public:

@@ -1,10 +1,13 @@
 #include "engine/EncoderCommandBuilder.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdarg>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/ConversionSettings.h"
+#include "engine/ModernFormats.h"
 #include "engine/OutputFormat.h"
 #include "engine/OutputGeometry.h"
 #include "platform/kernel/CommandLine.h"
@@ -161,7 +164,49 @@ double EncoderCommandBuilder::chooseFrameRate() const
         return pal ? 25 : 29.97;
     if (isWindowsMediaGroup(format))
         return 1000;
+    if (isModernGroup(format)) {
+        const auto rates = modernFrameRates();
+        const int choice = settings_.hdFrameRate;
+        if (choice < 0 || static_cast<std::size_t>(choice) >= rates.size())
+            return 30;
+        if (choice > 0)
+            return rates[choice].rate;
+        // The source's own rate; a rate the probe could not tell gives 30.
+        if (sourceFrameRate_ < 1)
+            return 30;
+        return sourceFrameRate_ > 120 ? 120 : sourceFrameRate_;
+    }
     return 30;
+}
+
+int EncoderCommandBuilder::modernLevel() const
+{
+    switch (settings_.outputFormat) {
+    case Mp4H265: return settings_.mp4H265Quality;
+    case WebmVp9: return settings_.webmQuality;
+    case MkvAv1: return settings_.av1Quality;
+    default: return settings_.mp4H264Quality;
+    }
+}
+
+void EncoderCommandBuilder::appendModernClauses(std::string& out) const
+{
+    const int format = settings_.outputFormat;
+    const auto qualities = modernQualities(format);
+    // As the classic tables: a level outside the list takes the nearest.
+    const int last = static_cast<int>(qualities.size()) - 1;
+    const int index = std::clamp(modernLevel(), 0, last);
+    const ModernQuality& quality = qualities[static_cast<std::size_t>(index)];
+    const bool mp4 = format == Mp4H264 || format == Mp4H265;
+    const char* video = format == Mp4H264 ? "x264" : format == Mp4H265 ? "x265" : format == WebmVp9 ? "vpx" : "svtav1";
+    const char* audio = mp4 ? "aac" : "opus";
+    const char* container = mp4 ? "mp4" : format == WebmVp9 ? "webm" : "mkv";
+    append(out, " -oac %s -ovc %s", audio, video);
+    append(out, " -%sopts br=%d", audio, quality.audioKbps);
+    append(out, " -%sopts crf=%d:%s", video, quality.crf, modernSpeedOption(format));
+    append(out, " -of lavf -lavfopts format=%s", container);
+    append(out, " -sws 2");
+    append(out, " -af volume=%s:channels=2", volumeText().c_str());
 }
 
 std::string EncoderCommandBuilder::volumeText() const
@@ -312,6 +357,12 @@ void EncoderCommandBuilder::appendFormatClauses(std::string& out) const
         append(out, " -srate 44100");
         break;
     }
+    case Mp4H264:
+    case Mp4H265:
+    case WebmVp9:
+    case MkvAv1:
+        appendModernClauses(out);
+        break;
     default:
         break;
     }
@@ -329,7 +380,16 @@ std::string EncoderCommandBuilder::build(const EncoderJob& job, HWND window) con
     appendFormatClauses(out);
 
     const double rate = chooseFrameRate();
-    if (near(rate, 14.985))
+    // Today's formats take the source's own rate, which the probe reports
+    // to a few decimals: the NTSC rates are given as their exact fractions.
+    const bool modern = isModernGroup(settings_.outputFormat);
+    if (modern && std::fabs(rate - 24000.0 / 1001) < 0.001)
+        append(out, " -ofps %s", "24000/1001");
+    else if (modern && std::fabs(rate - 30000.0 / 1001) < 0.001)
+        append(out, " -ofps %s", "30000/1001");
+    else if (modern && std::fabs(rate - 60000.0 / 1001) < 0.001)
+        append(out, " -ofps %s", "60000/1001");
+    else if (near(rate, 14.985))
         append(out, " -ofps %s", "15000/1001");
     else if (near(rate, 23.976))
         append(out, " -ofps %s", "24000/1001");

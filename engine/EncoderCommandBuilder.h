@@ -33,6 +33,8 @@ public:
     EncoderCommandBuilder(const ConversionSettings& settings, const OutputGeometry& geometry,
                           double sourceFrameRate);
 
+    // Bitrates of the classic formats; today's formats take a constant
+    // quality instead (ModernFormats.h).
     Bitrates chooseBitrates() const;
     // "1/1", "4/3", "16/9" or "2.21/1" for the MPEG and disc formats; empty
     // for the others, which pass no aspect.
@@ -48,6 +50,9 @@ public:
 private:
     void appendFormatClauses(std::string& out) const;
     void appendAviGroupClauses(std::string& out) const;
+    void appendModernClauses(std::string& out) const;
+    // The stored quality level of the current one of today's formats.
+    int modernLevel() const;
 
     const ConversionSettings& settings_;
     const OutputGeometry& geometry_;

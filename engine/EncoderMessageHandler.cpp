@@ -68,6 +68,8 @@ LRESULT EncoderMessageHandler::storeMediaFact(WPARAM kind, std::int32_t value)
 
 LRESULT EncoderMessageHandler::progressStep(double position)
 {
+    if (position > progress_.runPosition)
+        progress_.runPosition = position;
     // A steady stream of reports must not starve the other windows.
     if (++progress_.messageCount == 100) {
         pumpOneMessage();

@@ -3,26 +3,59 @@
 #include <csignal>
 #include <string>
 
+#include "common/EncoderProtocol.h"
+#include "engine/EncoderFailure.h"
 #include "engine/MessagePump.h"
 #include "engine/ProgramDirectory.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/shell/Shell.h"
 #include "platform/user/User.h"
 
+namespace {
+
+// Enough for the last few lines; the reason is the last of them.
+constexpr DWORD ErrorOutputSize = 4096;
+
+} // namespace
+
 int runEncoder(const ConversionSettings& settings, const OutputGeometry& geometry,
-               double sourceFrameRate, const EncoderJob& job, HWND window, DWORD* exitCode)
+               double sourceFrameRate, const EncoderJob& job, HWND window, DWORD* exitCode,
+               std::string* reason)
 {
     const EncoderCommandBuilder builder(settings, geometry, sourceFrameRate);
-    return startEncoderAndWait(builder.build(job, window), exitCode);
+    EncoderExit exit;
+    const int ran = startEncoderAndWait(builder.build(job, window), exit);
+    if (exitCode)
+        *exitCode = exit.status;
+    if (reason)
+        reason->clear();
+    if (ran != 0 || exit.status == 0)
+        return ran;
+    // A killed encoder had no chance to remove its unfinished output.
+    if (job.mode == EncoderRunMode::Convert && exit.processId != 0)
+        DeleteFileA(encoderTemporaryPath(job.outputPath, exit.processId).c_str());
+    if (reason)
+        *reason = EncoderFailure::reason(exit.status, exit.errorOutput, job.inputPath);
+    return ran;
 }
 
 int startEncoderAndWait(const std::string& parameters, DWORD* exitCode)
+{
+    EncoderExit exit;
+    const int ran = startEncoderAndWait(parameters, exit);
+    if (exitCode)
+        *exitCode = exit.status;
+    return ran;
+}
+
+int startEncoderAndWait(const std::string& parameters, EncoderExit& exit)
 {
     const std::string encoder = programDirectory() + "lumoenc";
 
     SHELLEXECUTEINFOA info = {};
     info.cbSize = sizeof info;
-    info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    // Its standard error is where it says why it failed.
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_KEEP_ERROR_OUTPUT;
     info.lpFile = encoder.c_str();
     info.lpParameters = parameters.c_str();
     info.nShow = SW_HIDE;
@@ -63,8 +96,13 @@ int startEncoderAndWait(const std::string& parameters, DWORD* exitCode)
     }
     DWORD status = 0;
     const bool ended = state == WAIT_OBJECT_0 && GetExitCodeProcess(info.hProcess, &status);
+    exit.status = status;
+    exit.processId = GetProcessId(info.hProcess);
+    if (ended && status != 0) {
+        char text[ErrorOutputSize];
+        const DWORD length = GetProcessErrorOutput(info.hProcess, text, sizeof text);
+        exit.errorOutput.assign(text, length);
+    }
     CloseHandle(info.hProcess);
-    if (exitCode)
-        *exitCode = status;
     return ended ? 0 : -1;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "engine/ConversionSettings.h"
+#include "engine/ModernFormats.h"
 #include "engine/OutputFormat.h"
 
 namespace {
@@ -45,6 +46,15 @@ PictureSize targetSize(const ConversionSettings& settings)
     case Mpeg1:
     case Mpeg2:
         return pick(MpegSizes, settings.mpegResolution);
+    case Mp4H264:
+    case Mp4H265:
+    case WebmVp9:
+    case MkvAv1: {
+        const auto sizes = modernSizes();
+        if (settings.hdResolution < 0 || static_cast<std::size_t>(settings.hdResolution) >= sizes.size())
+            return {0, 0};
+        return {sizes[settings.hdResolution].width, sizes[settings.hdResolution].height};
+    }
     default:
         return pick(AviSizes, settings.aviResolution);
     }

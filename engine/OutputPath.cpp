@@ -49,6 +49,13 @@ const char* outputExtension(int outputFormat)
         return "wmv";
     case Asf:
         return "asf";
+    case Mp4H264:
+    case Mp4H265:
+        return "mp4";
+    case WebmVp9:
+        return "webm";
+    case MkvAv1:
+        return "mkv";
     default:
         return "avi";
     }

@@ -22,4 +22,7 @@ struct ProgressState {
     std::int32_t messageCount = 0;
     // The file being converted.
     std::int32_t currentIndex = 0;
+    // The furthest position the current conversion run reported; below 0
+    // before its first report. Tells an output that ended early.
+    double runPosition = -1;
 };

@@ -1,9 +1,11 @@
-// lumoenc against the ffmpeg tool: for a 30-second 640 x 480 clip, every
-// output format converted by both with the same codecs, bitrates, sizes and
-// rates, timed side by side (best of N runs, alternating), with the output
-// size and the picture quality (PSNR against the source) of each.
+// lumoenc against the ffmpeg tool: every output format converted by both with
+// the same codecs, bitrates, sizes and rates, timed side by side (best of N
+// runs, alternating), with the output size and the picture quality (PSNR
+// against the source) of each. The ten classic formats convert a 30-second
+// 640 x 480 clip, today's formats (H.264, H.265, VP9, AV1) a 30-second
+// 1280 x 720 one.
 //
-//   encoder_benchmark [--runs N] [--seconds S] [--keep]
+//   encoder_benchmark [--runs N] [--seconds S] [--only classic|today] [--keep]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,7 @@ struct BenchCase {
     const char* extension;
     const char* lumoenc;   // the converter's clauses
     const char* ffmpeg;    // the same job for the ffmpeg tool (after -i <input>)
+    bool today = false;    // one of today's formats: the 1280 x 720 source
 };
 
 const BenchCase cases[] = {
@@ -80,15 +83,41 @@ const BenchCase cases[] = {
      "-of lavf -lavfopts i_certify_that_my_video_stream_does_not_use_b_frames:format=asf -sws 2 "
      "-af volume=+0db:0:channels=2 -srate 44100 -ofps 1000.000000",
      "-c:v msmpeg4 -g 250 -q:v 16 -c:a wmav1 -b:a 128k -ar 44100 -ac 2 -f asf"},
+    {"MP4 (H.264, AAC)", "mp4",
+     "-oac aac -ovc x264 -aacopts br=160 -x264opts crf=22:preset=fast -of lavf -lavfopts format=mp4 -sws 2 "
+     "-af volume=+0db:0:channels=2",
+     "-c:v libx264 -crf 22 -preset fast -profile:v high -pix_fmt yuv420p -c:a aac -b:a 160k -ac 2 "
+     "-movflags +faststart -f mp4",
+     true},
+    {"MP4 (H.265, AAC)", "mp4",
+     "-oac aac -ovc x265 -aacopts br=160 -x265opts crf=24:preset=fast -of lavf -lavfopts format=mp4 -sws 2 "
+     "-af volume=+0db:0:channels=2",
+     "-c:v libx265 -crf 24 -preset fast -x265-params log-level=error -tag:v hvc1 -pix_fmt yuv420p -c:a aac "
+     "-b:a 160k -ac 2 -movflags +faststart -f mp4",
+     true},
+    {"WebM (VP9, Opus)", "webm",
+     "-oac opus -ovc vpx -opusopts br=128 -vpxopts crf=32:speed=4 -of lavf -lavfopts format=webm -sws 2 "
+     "-af volume=+0db:0:channels=2",
+     "-c:v libvpx-vp9 -crf 32 -b:v 0 -cpu-used 4 -deadline good -row-mt 1 -pix_fmt yuv420p -c:a libopus "
+     "-b:a 128k -ac 2 -f webm",
+     true},
+    {"MKV (AV1, Opus)", "mkv",
+     "-oac opus -ovc svtav1 -opusopts br=128 -svtav1opts crf=35:preset=8 -of lavf -lavfopts format=mkv -sws 2 "
+     "-af volume=+0db:0:channels=2",
+     "-c:v libsvtav1 -crf 35 -preset 8 -pix_fmt yuv420p -c:a libopus -b:a 128k -ac 2 -f matroska",
+     true},
 };
 
 // Average luma PSNR of an output against the source (the output scaled back
-// to the source's size).
-double psnr(const std::string& output, const std::string& source)
+// to the source's size). Pictures pair by their number, not their time:
+// Matroska's millisecond clock would pair a picture with its neighbour.
+double psnr(const std::string& output, const std::string& source, const std::string& size, const char* rate)
 {
+    const std::string renumber = std::string("setpts=N/(") + rate + "*TB)";
     const RunResult result = run({"ffmpeg", "-nostdin", "-hide_banner", "-i", output, "-i", source, "-lavfi",
-                                  "[0:v]setpts=PTS-STARTPTS,scale=640:480:flags=bicubic,setsar=1,format=yuv420p[a];"
-                                  "[1:v]setpts=PTS-STARTPTS,setsar=1,format=yuv420p[b];[a][b]psnr",
+                                  "[0:v]" + renumber + ",scale=" + size +
+                                      ":flags=bicubic,setsar=1,format=yuv420p[a];"
+                                  "[1:v]" + renumber + ",setsar=1,format=yuv420p[b];[a][b]psnr",
                                   "-f", "null", "-"},
                                  600);
     const std::size_t at = result.err.find("PSNR y:");
@@ -102,6 +131,7 @@ int main(int argc, char** argv)
     int runs = 2;
     int seconds = 30;
     bool keep = false;
+    std::string only;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
@@ -109,23 +139,34 @@ int main(int argc, char** argv)
             seconds = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--keep"))
             keep = true;
+        else if (!std::strcmp(argv[i], "--only") && i + 1 < argc &&
+                 (!std::strcmp(argv[i + 1], "classic") || !std::strcmp(argv[i + 1], "today")))
+            only = argv[++i];
         else {
-            std::fprintf(stderr, "usage: encoder_benchmark [--runs N] [--seconds S] [--keep]\n");
+            std::fprintf(stderr, "usage: encoder_benchmark [--runs N] [--seconds S] [--only classic|today] [--keep]\n");
             return 2;
         }
     }
     TempDir folder;
-    const std::string source = folder.file("source.mp4");
-    std::printf("Making a %d-second 640x480 clip (H.264 + AAC, 25 fps)...\n", seconds);
-    const RunResult made = run({"ffmpeg", "-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
-                                "testsrc2=size=640x480:rate=25", "-f", "lavfi", "-i",
-                                "sine=frequency=440:sample_rate=48000", "-t", std::to_string(seconds), "-c:v",
-                                "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p", "-c:a", "aac",
-                                "-ac", "2", source},
-                               600);
-    if (made.exitCode != 0) {
-        std::fprintf(stderr, "cannot make the clip: %s\n", made.err.c_str());
-        return 1;
+    // The classic formats' source and today's.
+    const std::string sizes[2] = {"640x480", "1280x720"};
+    const char* rates[2] = {"25", "30"};
+    std::string sources[2];
+    for (int i = 0; i < 2; ++i) {
+        if ((i == 0 && only == "today") || (i == 1 && only == "classic"))
+            continue;
+        sources[i] = folder.file("source" + sizes[i] + ".mp4");
+        std::printf("Making a %d-second %s clip (H.264 + AAC, %s fps)...\n", seconds, sizes[i].c_str(), rates[i]);
+        const RunResult made = run({"ffmpeg", "-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
+                                    "testsrc2=size=" + sizes[i] + ":rate=" + rates[i], "-f", "lavfi", "-i",
+                                    "sine=frequency=440:sample_rate=48000", "-t", std::to_string(seconds), "-c:v",
+                                    "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p", "-c:a",
+                                    "aac", "-ac", "2", sources[i]},
+                                   600);
+        if (made.exitCode != 0) {
+            std::fprintf(stderr, "cannot make the clip: %s\n", made.err.c_str());
+            return 1;
+        }
     }
     std::printf("\n| format | lumoenc s | ffmpeg s | ratio | CPU s lumoenc / ffmpeg | lumoenc KiB | ffmpeg KiB | lumoenc PSNR-Y | ffmpeg PSNR-Y |\n");
     std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
@@ -133,6 +174,10 @@ int main(int argc, char** argv)
     double worst = 0;
     int failures = 0;
     for (const BenchCase& c : cases) {
+        if ((c.today && only == "classic") || (!c.today && only == "today"))
+            continue;
+        const std::string& source = sources[c.today ? 1 : 0];
+        const std::string& size = sizes[c.today ? 1 : 0];
         const std::string ours = folder.file(std::string("lumoenc.") + c.extension);
         const std::string theirs = folder.file(std::string("ffmpeg.") + c.extension);
         double best[2] = {1e9, 1e9};
@@ -166,7 +211,7 @@ int main(int argc, char** argv)
         std::printf("| %s | %.2f | %.2f | %.3f | %.2f / %.2f | %lld | %lld | %.2f | %.2f |\n", c.name, best[0], best[1], ratio,
                     cpu[0], cpu[1],
                     static_cast<long long>(fileSize(ours) / 1024), static_cast<long long>(fileSize(theirs) / 1024),
-                    psnr(ours, source), psnr(theirs, source));
+                    psnr(ours, source, size, rates[c.today ? 1 : 0]), psnr(theirs, source, size, rates[c.today ? 1 : 0]));
         std::fflush(stdout);
         if (keep) {
             std::rename(ours.c_str(), (std::string("lumoenc-") + c.extension).c_str());

@@ -1,7 +1,11 @@
 // Round trip of a message sent to a window of another process and answered:
 // this process sends, a child process (the same program, in "serve" mode)
 // owns the window. Prints median, 99th percentile and messages per second.
+// With --dribble, another sender meanwhile feeds the receiver one byte every
+// 10 ms (reconnecting whenever it is dropped), and the slowest round trip
+// must stay under 100 ms.
 #include "platform/kernel/Kernel.h"
+#include "platform/user/MessageChannel.h"
 #include "platform/user/User.h"
 
 #include <algorithm>
@@ -9,8 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -44,11 +52,38 @@ int serve(int writeFd)
     return 0;
 }
 
+// A sender that never finishes its frame.
+void dribble(pid_t receiver, const std::atomic<bool>& done)
+{
+    const std::string path = lumo::MessageChannel::socketPath(static_cast<DWORD>(receiver));
+    while (!done) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            if (fd >= 0)
+                close(fd);
+            return;
+        }
+        while (!done && send(fd, "Q", 1, MSG_NOSIGNAL) == 1)
+            usleep(10000);
+        close(fd);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int count = argc > 1 ? std::atoi(argv[1]) : 20000;
+    bool withDribbler = false;
+    int count = 20000;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--dribble") == 0)
+            withDribbler = true;
+        else
+            count = std::atoi(argv[i]);
+    }
     int fds[2];
     if (pipe(fds) != 0)
         return 1;
@@ -62,6 +97,12 @@ int main(int argc, char** argv)
     if (read(fds[0], &number, sizeof number) != sizeof number)
         return 1;
     HWND window = WindowNumberToHandle(number);
+    std::atomic<bool> done {false};
+    std::thread dribbler;
+    if (withDribbler) {
+        dribbler = std::thread(dribble, child, std::cref(done));
+        usleep(50000);
+    }
 
     using Clock = std::chrono::steady_clock;
     std::vector<double> micros;
@@ -80,15 +121,22 @@ int main(int argc, char** argv)
         micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    done = true;
+    if (dribbler.joinable())
+        dribbler.join();
     SendMessageA(window, WM_CLOSE, 0, 0);
     waitpid(child, nullptr, 0);
 
     std::sort(micros.begin(), micros.end());
     const double median = micros[micros.size() / 2];
     const double p99 = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
-    std::printf("cross-process SendMessage round trip, %d messages\n", count);
+    const double slowest = micros.back();
+    std::printf("cross-process SendMessage round trip, %d messages%s\n", count,
+                withDribbler ? ", while another sender dribbles a frame" : "");
     std::printf("  median      %8.1f us   (goal: under 50 us)\n", median);
     std::printf("  99th pct    %8.1f us\n", p99);
+    std::printf("  slowest     %8.1f us%s\n", slowest, withDribbler ? "   (goal: under 100 ms)" : "");
     std::printf("  throughput  %8.0f messages/s\n", count / seconds);
-    return median < 50.0 ? 0 : 2;
+    const bool met = median < 50.0 && (!withDribbler || slowest < 100000.0);
+    return met ? 0 : 2;
 }

@@ -11,9 +11,16 @@ namespace lumo {
 
 bool AtomicFile::read(const std::string& path, std::string& content)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A FIFO or a device in a settings file's place is not opened for
+    // reading (a FIFO would wait for a writer for ever): it reads as missing.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
     content.clear();
     char buffer[8192];
     for (;;) {

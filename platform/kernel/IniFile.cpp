@@ -62,17 +62,28 @@ IniFile IniFile::load(const std::string& path)
 IniFile IniFile::parse(const std::string& text)
 {
     IniFile file;
+    // Editors that save UTF-8 with a byte-order mark put it before the first
+    // section's name; it is kept for the next save.
+    static constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
+    std::size_t start = 0;
+    if (text.compare(0, 3, ByteOrderMark) == 0) {
+        file.byteOrderMark_ = true;
+        start = 3;
+    }
     if (text.find("\r\n") != std::string::npos)
         file.newline_ = "\r\n";
-    std::size_t start = 0;
     while (start < text.size()) {
         auto end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
         std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
+        std::string ending = end < text.size() ? "\n" : "";
+        if (!ending.empty() && !line.empty() && line.back() == '\r') {
             line.pop_back();
+            ending = "\r\n";
+        }
         file.lines_.push_back(std::move(line));
+        file.endings_.push_back(std::move(ending));
         start = end + 1;
     }
     return file;
@@ -143,6 +154,7 @@ void IniFile::setValue(const std::string& section, const std::string& key, const
     if (!range) {
         lines_.push_back("[" + section + "]");
         lines_.push_back(key + "=" + value);
+        endings_.resize(lines_.size());
         return;
     }
     if (const auto line = findKey(*range, key)) {
@@ -154,28 +166,34 @@ void IniFile::setValue(const std::string& section, const std::string& key, const
     while (at > range->header + 1 && trim(lines_[at - 1]).empty())
         --at;
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), key + "=" + value);
+    endings_.insert(endings_.begin() + static_cast<std::ptrdiff_t>(at), std::string {});
 }
 
 void IniFile::removeKey(const std::string& section, const std::string& key)
 {
     if (const auto range = findSection(section))
-        if (const auto line = findKey(*range, key))
+        if (const auto line = findKey(*range, key)) {
             lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*line));
+            endings_.erase(endings_.begin() + static_cast<std::ptrdiff_t>(*line));
+        }
 }
 
 void IniFile::removeSection(const std::string& section)
 {
-    if (const auto range = findSection(section))
+    if (const auto range = findSection(section)) {
         lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range->header),
                      lines_.begin() + static_cast<std::ptrdiff_t>(range->end));
+        endings_.erase(endings_.begin() + static_cast<std::ptrdiff_t>(range->header),
+                       endings_.begin() + static_cast<std::ptrdiff_t>(range->end));
+    }
 }
 
 std::string IniFile::text() const
 {
-    std::string out;
-    for (const auto& line : lines_) {
-        out += line;
-        out += newline_;
+    std::string out = byteOrderMark_ ? "\xEF\xBB\xBF" : "";
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        out += lines_[i];
+        out += endings_[i].empty() ? newline_ : endings_[i];
     }
     return out;
 }

@@ -10,7 +10,8 @@ namespace lumo {
 
 class IniFile {
 public:
-    // A missing or unreadable file reads as empty.
+    // A missing or unreadable file, or anything that is not a regular file,
+    // reads as empty.
     static IniFile load(const std::string& path);
     static IniFile parse(const std::string& text);
 
@@ -34,7 +35,12 @@ private:
     std::optional<std::size_t> findKey(const Range& range, const std::string& key) const;
 
     std::vector<std::string> lines_;
+    // Each line's own ending as read, so that saving changes only what was
+    // changed; empty for new lines and a last line without one, which get
+    // the file's usual ending.
+    std::vector<std::string> endings_;
     std::string newline_ = "\n";
+    bool byteOrderMark_ = false;
 };
 
 } // namespace lumo

@@ -56,6 +56,10 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
 BOOL TerminateProcess(HANDLE process, UINT exitCode);
 DWORD GetProcessId(HANDLE process);
+// The end of what a process started with SEE_MASK_KEEP_ERROR_OUTPUT wrote to
+// its standard error: at most size - 1 bytes, the last ones, terminated.
+// Returns their count; 0 when nothing was written or kept.
+DWORD GetProcessErrorOutput(HANDLE process, LPSTR buffer, DWORD size);
 BOOL CloseHandle(HANDLE handle);
 
 // Starts a command line; the first token names the program. Results above 31

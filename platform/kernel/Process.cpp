@@ -6,6 +6,7 @@
 #include "platform/kernel/ProcessObject.h"
 #include "platform/kernel/SearchPath.h"
 
+#include <cstring>
 #include <fstream>
 #include <unistd.h>
 #include <iterator>
@@ -123,6 +124,19 @@ DWORD GetProcessId(HANDLE handle)
         return 0;
     }
     return static_cast<DWORD>(process->pid());
+}
+
+DWORD GetProcessErrorOutput(HANDLE handle, LPSTR buffer, DWORD size)
+{
+    auto process = lumo::HandleTable::instance().get<lumo::ProcessObject>(handle);
+    if (!process || !buffer || size == 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    const std::string text = process->errorOutput(size - 1);
+    std::memcpy(buffer, text.data(), text.size());
+    buffer[text.size()] = '\0';
+    return static_cast<DWORD>(text.size());
 }
 
 BOOL CloseHandle(HANDLE handle)

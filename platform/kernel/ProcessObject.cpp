@@ -4,8 +4,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
@@ -39,11 +42,33 @@ DWORD exitCodeOf(int status)
     return 0;
 }
 
+// An unnamed file only this process can reach; nothing stays on disk once
+// it is closed. -1 when no temporary folder takes one.
+int openPrivateFile()
+{
+    std::vector<std::string> folders;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+        folders.emplace_back(runtime);
+    if (const char* temporary = std::getenv("TMPDIR"); temporary && *temporary)
+        folders.emplace_back(temporary);
+    folders.emplace_back("/tmp");
+    for (const auto& folder : folders) {
+        const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            return fd;
+    }
+    std::string name = "/tmp/lumo-errors-XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0)
+        ::unlink(name.c_str());
+    return fd;
+}
+
 } // namespace
 
 std::shared_ptr<ProcessObject> ProcessObject::start(const std::string& program,
                                                     const std::vector<std::string>& arguments,
-                                                    const char* directory)
+                                                    const char* directory, bool keepErrorOutput)
 {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -55,6 +80,10 @@ std::shared_ptr<ProcessObject> ProcessObject::start(const std::string& program,
     posix_spawn_file_actions_init(&actions);
     if (directory && *directory)
         posix_spawn_file_actions_addchdir_np(&actions, directory);
+    // Without a file for it the child writes to our standard error as before.
+    const int errorFd = keepErrorOutput ? openPrivateFile() : -1;
+    if (errorFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, errorFd, STDERR_FILENO);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     // The child starts with default signal handling and an empty mask,
@@ -72,17 +101,21 @@ std::shared_ptr<ProcessObject> ProcessObject::start(const std::string& program,
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (error != 0) {
+        if (errorFd >= 0)
+            ::close(errorFd);
         SetLastError(errorFromErrno(error));
         return nullptr;
     }
     const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-    return std::shared_ptr<ProcessObject>(new ProcessObject(pid, pidfd));
+    return std::shared_ptr<ProcessObject>(new ProcessObject(pid, pidfd, errorFd));
 }
 
 ProcessObject::~ProcessObject()
 {
     if (pidfd_ >= 0)
         ::close(pidfd_);
+    if (errorFd_ >= 0)
+        ::close(errorFd_);
     std::lock_guard lock(mutex_);
     if (!ended_ && !reap(false)) {
         // The process runs on after its last handle is gone, as on the
@@ -166,6 +199,19 @@ DWORD ProcessObject::exitCode()
     if (!ended_)
         reap(false);
     return exitCode_;
+}
+
+std::string ProcessObject::errorOutput(std::size_t limit) const
+{
+    struct stat info {};
+    if (errorFd_ < 0 || ::fstat(errorFd_, &info) != 0 || info.st_size <= 0)
+        return {};
+    const auto size = static_cast<std::size_t>(info.st_size);
+    const std::size_t length = size < limit ? size : limit;
+    std::string text(length, '\0');
+    const ssize_t got = ::pread(errorFd_, text.data(), length, static_cast<off_t>(size - length));
+    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return text;
 }
 
 bool ProcessObject::terminate(UINT exitCode)

@@ -17,10 +17,12 @@ namespace lumo {
 class ProcessObject : public KernelObject {
 public:
     // Starts the program with the given arguments (not counting the program
-    // itself). Null on failure with the last error set.
+    // itself). Null on failure with the last error set. With keepErrorOutput
+    // the child's standard error goes to a private unnamed file instead of
+    // ours, so that whoever waits for it can read why it failed.
     static std::shared_ptr<ProcessObject> start(const std::string& program,
                                                 const std::vector<std::string>& arguments,
-                                                const char* directory);
+                                                const char* directory, bool keepErrorOutput = false);
     ~ProcessObject() override;
 
     pid_t pid() const { return pid_; }
@@ -31,14 +33,18 @@ public:
     // STILL_ACTIVE while it runs; a process ended by a signal gives 128 + signal.
     DWORD exitCode();
     bool terminate(UINT exitCode);
+    // The last bytes the process wrote to its kept standard error (at most
+    // limit); empty when it was not kept.
+    std::string errorOutput(std::size_t limit) const;
 
 private:
-    ProcessObject(pid_t pid, int pidfd) : pid_(pid), pidfd_(pidfd) {}
+    ProcessObject(pid_t pid, int pidfd, int errorFd) : pid_(pid), pidfd_(pidfd), errorFd_(errorFd) {}
     bool reap(bool block);
 
     std::mutex mutex_;
     pid_t pid_;
     int pidfd_;
+    int errorFd_;
     bool ended_ = false;
     DWORD exitCode_ = STILL_ACTIVE;
 };

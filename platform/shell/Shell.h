@@ -23,6 +23,10 @@
 #define SEE_MASK_DEFAULT 0x00000000u
 #define SEE_MASK_NOCLOSEPROCESS 0x00000040u
 #define SEE_MASK_FLAG_NO_UI 0x00000400u
+// This platform's own: the program's standard error is kept for
+// GetProcessErrorOutput instead of going to ours (needs
+// SEE_MASK_NOCLOSEPROCESS).
+#define SEE_MASK_KEEP_ERROR_OUTPUT 0x80000000u
 
 // Error results in hInstApp and from ShellExecuteA (values of 32 or below).
 #define SE_ERR_FNF 2

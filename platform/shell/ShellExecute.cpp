@@ -54,7 +54,7 @@ int shellErrorOf(DWORD error)
 
 // Starts the program or opener; the error code of the original on failure, 0 on success.
 int execute(LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
-            std::shared_ptr<lumo::ProcessObject>& process)
+            std::shared_ptr<lumo::ProcessObject>& process, bool keepErrorOutput = false)
 {
     if (!file || !*file)
         return SE_ERR_FNF;
@@ -73,7 +73,8 @@ int execute(LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
     if (program.empty() && plainOpen && exists(target) && base.find('.') == std::string::npos && !isAddress(target))
         return SE_ERR_ACCESSDENIED;
     if (!program.empty()) {
-        process = lumo::ProcessObject::start(program, lumo::CommandLine::split(parameters ? parameters : ""), directory);
+        process = lumo::ProcessObject::start(program, lumo::CommandLine::split(parameters ? parameters : ""),
+                                             directory, keepErrorOutput);
         return process ? 0 : shellErrorOf(GetLastError());
     }
     if (!isAddress(target) && !exists(target))
@@ -95,7 +96,9 @@ BOOL ShellExecuteExA(LPSHELLEXECUTEINFOA info)
     }
     info->hProcess = nullptr;
     std::shared_ptr<lumo::ProcessObject> process;
-    const int error = execute(info->lpVerb, info->lpFile, info->lpParameters, info->lpDirectory, process);
+    const bool keepErrorOutput = (info->fMask & SEE_MASK_KEEP_ERROR_OUTPUT) && (info->fMask & SEE_MASK_NOCLOSEPROCESS);
+    const int error =
+        execute(info->lpVerb, info->lpFile, info->lpParameters, info->lpDirectory, process, keepErrorOutput);
     if (error != 0) {
         info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<ULONG_PTR>(error));
         SetLastError(error == SE_ERR_FNF ? ERROR_FILE_NOT_FOUND

@@ -8,9 +8,14 @@
 #include "platform/base/Types.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace lumo {
+
+struct Connection;
+struct Request;
 
 class MessageChannel {
 public:
@@ -40,7 +45,14 @@ public:
 
 private:
     MessageChannel() = default;
+    // The receiving thread: reads every connection as its bytes come, so a
+    // slow or silent sender holds up no other.
     void serve();
+    // False when the process is out of descriptors for now.
+    bool acceptConnection(std::vector<std::shared_ptr<Connection>>& connections);
+    // False when the connection is to be closed.
+    bool readFrom(Connection& connection);
+    void handleRequest(Connection& connection, const Request& request);
     void removeStaleSockets(const std::string& folder);
 
     int listenFd_ = -1;

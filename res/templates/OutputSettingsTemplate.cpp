@@ -36,7 +36,9 @@ DialogTemplate make()
         list(ids::settings::FormatList, 65, 8, 198, 97,
              {"AVI Format (*.avi)", "MPEG1 Format (*.mpg)", "MPEG2 Format (*.mpg)", "DivX Format (*.avi)",
               "Xvid Format (*.avi)", "VCD compatible MPEG1 Format (*.mpg)", "SVCD compatible MPEG2 Format (*.mpg)",
-              "DVD compatible MPEG2 Format (*.vob)", "WMV Format (*.wmv)", "ASF Format (*.ASF)"}),
+              "DVD compatible MPEG2 Format (*.vob)", "WMV Format (*.wmv)", "ASF Format (*.ASF)",
+              "MP4 H.264 Format (*.mp4)", "MP4 H.265 Format (*.mp4)", "WebM VP9 Format (*.webm)",
+              "MKV AV1 Format (*.mkv)"}),
         label("Output quality", 12, 28, 43, 8),
         // The AVI levels, replaced as soon as the dialog fills the list for the
         // chosen format.

@@ -226,6 +226,51 @@ TEST_F(MainDialogTest, AddedFilesShowTheirDurationsAndConvertToTwoChosenFormats)
     EXPECT_TRUE(fs::exists(outputs + "second.wmv"));
 }
 
+// A portrait phone clip (stored sideways with a rotation) to MP4 H.264 at
+// 640 x 360: upright, pillarboxed, with the listed length.
+TEST_F(MainDialogTest, APhoneClipConvertsToMp4UprightAndPillarboxed)
+{
+    const std::string phone = clips->folder.file("phone.mp4");
+    const lumotest::RunResult made = lumotest::run({"ffmpeg", "-v", "error", "-nostdin", "-y", "-i", clips->third,
+                                                    "-c", "copy", "-metadata:s:v", "rotate=90", phone});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    writeOptions("Temporary folder=" + outputs + "\nHD resolution=2\n");
+    open();
+    add(quoted({phone}));
+    ASSERT_EQ(rows(), 1);
+    EXPECT_EQ(cell(0, 2), "00:00:02");
+    chooseFormat(Mp4H264);
+    user.boxes.clear();
+    command(1000);
+    ASSERT_EQ(user.boxes.size(), 1u);
+    EXPECT_EQ(user.boxes[0].text.rfind("Mission accomplished! Total Time:", 0), 0u) << user.boxes[0].text;
+    const lumotest::ProbeInfo info = lumotest::probe(outputs + "phone.mp4");
+    ASSERT_TRUE(info.ok);
+    auto video = info.stream("video");
+    EXPECT_EQ(video["codec_name"], "h264");
+    EXPECT_EQ(video["profile"], "High");
+    EXPECT_EQ(lumotest::number(video, "width"), 640);
+    EXPECT_EQ(lumotest::number(video, "height"), 360);
+    EXPECT_NEAR(lumotest::rateOf(video["r_frame_rate"]), 30, 0.01);
+    EXPECT_EQ(info.stream("audio")["codec_name"], "aac");
+    EXPECT_NEAR(lumotest::number(info.format, "duration"), 2, 0.2);
+    // Pillarboxed: the upright picture is 270 wide (185 to 455), so these
+    // strips are black; the sideways one (480 wide) would cover them.
+    const auto averageLuma = [&](int x) {
+        const lumotest::RunResult strip =
+            lumotest::run({"ffmpeg", "-v", "error", "-nostdin", "-i", outputs + "phone.mp4", "-vf",
+                           "crop=40:360:" + std::to_string(x) + ":0,format=gray", "-frames:v", "1", "-f", "rawvideo",
+                           "-"});
+        double sum = 0;
+        for (unsigned char c : strip.out)
+            sum += c;
+        return strip.out.empty() ? -1.0 : sum / strip.out.size();
+    };
+    EXPECT_LT(averageLuma(100), 20);
+    EXPECT_LT(averageLuma(500), 20);
+    EXPECT_GT(averageLuma(300), 40);
+}
+
 TEST_F(MainDialogTest, CancelDuringTheSecondFileKeepsTheFirstAndStartsNoThird)
 {
     open();
@@ -263,7 +308,9 @@ TEST_F(MainDialogTest, AFileTheEncoderCannotReadIsNamedAfterTheOthersAreListed)
     ASSERT_EQ(rows(), 1);
     EXPECT_EQ(cell(0, 1), clips->third);
     ASSERT_EQ(user.boxes.size(), 1u);
-    EXPECT_EQ(user.boxes[0].text, "Load file " + clips->broken + " failed.");
+    // The encoder's reason follows the fixed text.
+    EXPECT_EQ(user.boxes[0].text, "Load file " + clips->broken +
+                                      " failed.\ncannot open the file: Invalid data found when processing input");
     EXPECT_EQ(dialog->files().count, 1);
     EXPECT_DOUBLE_EQ(dialog->progress().listDuration, 2);
 }
@@ -290,7 +337,7 @@ TEST_F(MainDialogTest, DroppedFilesTakeAddsPathAndFoldersOrRemoteItemsAreRefused
     EXPECT_DOUBLE_EQ(dialog->progress().listDuration, 3);
     std::vector<std::string> shown;
     for (const auto& box : user.boxes)
-        shown.push_back(box.text);
+        shown.push_back(box.text.substr(0, box.text.find('\n'))); // the encoder's reason may follow
     EXPECT_EQ(shown, (std::vector<std::string> {folder + " is a folder. Drop the video files themselves.",
                                                 "https://example.org/clip.mp4 is not a file on this computer and "
                                                 "cannot be added.",
@@ -512,6 +559,7 @@ TEST_F(MainDialogTest, TheFormatDecidesWhatTheTvModeAndAspectCombosOffer)
     } cases[] = {
         {Mpeg2, false, true, 4}, {Dvd, true, true, 2}, {Avi, false, false, 2},
         {Mpeg1, false, true, 4}, {Vcd, true, true, 2}, {Wmv, false, false, 2},
+        {Mp4H264, false, false, 2}, {Dvd, true, true, 2}, {MkvAv1, false, false, 2},
     };
     for (const auto& c : cases) {
         chooseFormat(c.format);

@@ -1,6 +1,7 @@
 // The main window on a real X server (Xvfb): it appears with our own frame
 // and an empty white file list, and its pixels as the server holds them are
 // kept as a PNG and compared with the one recorded in golden/.
+#include "tests/support/MessagePump.h"
 #include "tests/support/XvfbServer.h"
 #include "framework/CWinApp.h"
 #include "platform/display/Desktop.h"
@@ -31,19 +32,6 @@
 namespace {
 
 CWinApp testApp;
-
-void pump(int milliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    MSG msg;
-    while (std::chrono::steady_clock::now() < end) {
-        MsgWaitForInput(20);
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
-}
 
 // The screen's pixels of a rectangle, as the server holds them.
 lumo::gdi::Surface grab(Display* display, const RECT& r)
@@ -104,7 +92,7 @@ TEST(ConverterX11, MainWindowShowsOnAnXServerAsRecorded)
     auto& desktop = *lumo::display::Desktop::ifOpen();
     ASSERT_STREQ(desktop.driver().name(), "x11");
     dialog->SetWindowPos(nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    pump(500);
+    lumo::test::pumpMessagesFor(500);
     desktop.driver().flush();
     ASSERT_TRUE(IsWindowVisible(*dialog));
 
@@ -145,7 +133,7 @@ TEST(ConverterX11, MainWindowShowsOnAnXServerAsRecorded)
 
     dialog->DestroyWindow();
     dialog.reset();
-    pump(100);
+    lumo::test::pumpMessagesFor(100);
 }
 
 } // namespace

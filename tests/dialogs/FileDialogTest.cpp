@@ -3,6 +3,7 @@
 #include "tests/dialogs/DialogTestSupport.h"
 
 #include "platform/dialogs/FileDialogs.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -23,19 +24,11 @@ protected:
     void SetUp() override
     {
         DialogTest::SetUp();
-        char pattern[] = "/tmp/lumo-open-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        folder_ = temp_.path();
         for (const char* name : {"clip one.avi", "b.mpg", "c.txt"})
             std::ofstream(folder_ + "/" + name) << "x";
         ::mkdir((folder_ + "/sub").c_str(), 0700);
         std::ofstream(folder_ + "/sub/d.avi") << "x";
-    }
-
-    void TearDown() override
-    {
-        std::system(("rm -rf '" + folder_ + "'").c_str());
-        DialogTest::TearDown();
     }
 
     // Runs the dialog; `onIdle` gets the dialog at each wait until it
@@ -82,6 +75,7 @@ protected:
         };
     }
 
+    lumo::test::TempFolder temp_;
     std::string folder_;
     std::string buffer_;
     OPENFILENAMEA ofn_ {};

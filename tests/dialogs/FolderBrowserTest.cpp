@@ -3,6 +3,7 @@
 #include "tests/dialogs/DialogTestSupport.h"
 
 #include "platform/dialogs/FileDialogs.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstdlib>
 #include <string>
@@ -18,9 +19,7 @@ protected:
     void SetUp() override
     {
         DialogTest::SetUp();
-        char pattern[] = "/tmp/lumo-browse-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        folder_ = temp_.path();
         ::mkdir((folder_ + "/Videos").c_str(), 0700);
         ::mkdir((folder_ + "/Music").c_str(), 0700);
         ASSERT_EQ(SHGetMalloc(&malloc_), S_OK);
@@ -29,7 +28,6 @@ protected:
     void TearDown() override
     {
         malloc_->Release();
-        std::system(("rm -rf '" + folder_ + "'").c_str());
         DialogTest::TearDown();
     }
 
@@ -62,6 +60,7 @@ protected:
         return SHGetPathFromIDListA(item, path) ? std::string(path) : std::string("(none)");
     }
 
+    lumo::test::TempFolder temp_;
     std::string folder_;
     LPMALLOC malloc_ = nullptr;
     char name_[MAX_PATH] = {};

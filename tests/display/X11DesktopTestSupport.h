@@ -5,7 +5,7 @@
 
 #include "platform/user/User.h"
 #include "WindowManagerProcess.h"
-#include "XvfbServer.h"
+#include "tests/support/XvfbServer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,8 @@
 #include "platform/display/Desktop.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/user/User.h"
-#include "XvfbServer.h"
+#include "tests/support/MessagePump.h"
+#include "tests/support/XvfbServer.h"
 
 // gtest first: Xlib's macros (None, Bool, ...) would break it.
 #include <gtest/gtest.h>
@@ -48,19 +49,6 @@ void sendKey(Display* display, ::Window target, KeySym symbol)
     XSendEvent(display, target, False, KeyReleaseMask, &event);
 }
 
-void pump(int milliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    MSG msg;
-    while (std::chrono::steady_clock::now() < end) {
-        MsgWaitForInput(20);
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
-}
-
 COLORREF rootPixel(Display* display, int x, int y)
 {
     XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
@@ -92,7 +80,7 @@ TEST(DisplayX11, FramedWindowShowsAndTakesAClick)
     auto& desktop = *lumo::display::Desktop::ifOpen();
     ASSERT_STREQ(desktop.driver().name(), "x11");
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
-    pump(300);
+    lumo::test::pumpMessagesFor(300);
     desktop.driver().flush();
 
     Display* probe = XOpenDisplay(server.display().c_str());
@@ -125,7 +113,7 @@ TEST(DisplayX11, FramedWindowShowsAndTakesAClick)
     event.xbutton.type = ButtonRelease;
     XSendEvent(probe, target, False, ButtonReleaseMask, &event);
     XFlush(probe);
-    pump(300);
+    lumo::test::pumpMessagesFor(300);
     EXPECT_EQ(g_clicks, 1);
 
     // Keys sent through the server type characters into the focus window.
@@ -133,7 +121,7 @@ TEST(DisplayX11, FramedWindowShowsAndTakesAClick)
     sendKey(probe, target, XStringToKeysym("o"));
     sendKey(probe, target, XStringToKeysym("k"));
     XFlush(probe);
-    pump(300);
+    lumo::test::pumpMessagesFor(300);
     EXPECT_EQ(g_typed, "ok");
 
     // The X window carries the title for the desktop's task list.
@@ -147,7 +135,7 @@ TEST(DisplayX11, FramedWindowShowsAndTakesAClick)
     XFlush(probe);
     RECT moved {};
     for (int i = 0; i < 50 && moved.left != 300; ++i) {
-        pump(20);
+        lumo::test::pumpMessagesFor(20);
         GetWindowRect(window, &moved);
     }
     EXPECT_EQ(moved.left, 300);
@@ -158,7 +146,7 @@ TEST(DisplayX11, FramedWindowShowsAndTakesAClick)
 
     // Hiding unmaps: the desktop shows through.
     ShowWindow(window, SW_HIDE);
-    pump(100);
+    lumo::test::pumpMessagesFor(100);
     desktop.driver().flush();
     EXPECT_NE(rootPixel(probe, 304, 205), GetSysColor(COLOR_ACTIVECAPTION));
     XCloseDisplay(probe);

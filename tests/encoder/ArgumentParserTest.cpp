@@ -195,7 +195,7 @@ TEST(EncoderArgumentParser, RejectsWithClearMessages)
     EXPECT_NE(failure("a -o b -lavcopts vcodec=h265 0 0").find("unknown video codec 'h265'"), std::string::npos);
     EXPECT_NE(failure("a -o b -lameopts vbr=9 0 0").find("-lameopts vbr"), std::string::npos);
     EXPECT_NE(failure("a -o b -xvidencopts quality=3 0 0").find("-xvidencopts: unknown key 'quality'"), std::string::npos);
-    EXPECT_NE(failure("a -o b -of lavf -lavfopts format=mkv 0 0").find("unknown format 'mkv'"), std::string::npos);
+    EXPECT_NE(failure("a -o b -of lavf -lavfopts format=flv 0 0").find("unknown format 'flv'"), std::string::npos);
     EXPECT_NE(failure("a -o b -of mpeg -mpegopts format=bluray 0 0").find("unknown format 'bluray'"), std::string::npos);
     EXPECT_NE(failure("a -o b -af echo=1 0 0").find("unknown audio filter"), std::string::npos);
     EXPECT_NE(failure("a -o b -vf crop=10:10 0 0").find("unknown video filter 'crop'"), std::string::npos);
@@ -242,8 +242,101 @@ TEST(EncoderArgumentParser, HelpNamesEveryOption)
                                "vbitrate=", "vqscale=", "vqmin=", "vqmax=", "vhq", "keyint=", "vrc_buf_size=", "vrc_minrate=",
                                "vrc_maxrate=", "aspect=", "autoaspect", "acodec=", "abitrate=", "bitrate=", "vbr=", "br=",
                                "mode=", "volume=", "channels=", "lavcresample=", "scale=", "expand=", "harddup", "xvcd",
-                               "xsvcd", "dvd", "0x720"})
+                               "xsvcd", "dvd", "0x720", "x264", "x265", "vpx", "svtav1", "-x264opts", "-x265opts",
+                               "-vpxopts", "-svtav1opts", "-aacopts", "-opusopts", "crf=", "preset=", "speed=",
+                               "format=avi|mpg|asf|wmv|mp4|webm|mkv", "hvc1", "right way up"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
+// Today's codecs: the clause's keys in FFmpeg terms over the defaults.
+struct ModernCase {
+    const char* clauses;
+    const char* videoEncoder;
+    const char* audioEncoder;
+    std::int64_t audioBitrate;
+    const char* muxer;
+    std::vector<std::pair<std::string, std::string>> codecOptions;
+};
+
+TEST(EncoderArgumentParser, TodaysCodecsAndContainers)
+{
+    const ModernCase cases[] = {
+        {"-ovc x264 -oac aac -of lavf -lavfopts format=mp4", "libx264", "aac", 160000, "mp4",
+         {{"crf", "22"}, {"preset", "fast"}, {"profile", "high"}}},
+        {"-ovc x264 -x264opts crf=18:preset=veryslow:keyint=60:threads=2 -oac aac -aacopts br=96 -of lavf "
+         "-lavfopts format=mp4",
+         "libx264", "aac", 96000, "mp4", {{"crf", "18"}, {"g", "60"}, {"preset", "veryslow"}, {"profile", "high"}}},
+        {"-ovc x265 -x265opts crf=28 -oac aac", "libx265", "aac", 160000, "mp4",
+         {{"crf", "28"}, {"preset", "fast"}, {"x265-params", "log-level=error"}}},
+        {"-ovc vpx -vpxopts crf=40:speed=2 -oac opus -opusopts br=64 -of lavf -lavfopts format=webm", "libvpx-vp9",
+         "libopus", 64000, "webm",
+         {{"b", "0"}, {"cpu-used", "2"}, {"crf", "40"}, {"deadline", "good"}, {"row-mt", "1"}}},
+        {"-ovc svtav1 -svtav1opts preset=4 -oac opus -of lavf -lavfopts format=mkv", "libsvtav1", "libopus", 128000,
+         "matroska", {{"crf", "35"}, {"preset", "4"}}},
+    };
+    for (const ModernCase& c : cases) {
+        // The container also follows the output's extension.
+        const EncoderOptions o = parse(std::string("in -o out.mp4 ") + c.clauses + " 0 0");
+        SCOPED_TRACE(c.clauses);
+        EXPECT_EQ(o.video.encoder, c.videoEncoder);
+        EXPECT_TRUE(o.video.encoderDefaults);
+        EXPECT_EQ(o.video.codecOptions, c.codecOptions);
+        EXPECT_EQ(o.audio.encoder, c.audioEncoder);
+        EXPECT_EQ(o.audio.bitrate, c.audioBitrate);
+        EXPECT_EQ(o.muxer, c.muxer);
+    }
+    EXPECT_EQ(parse("in -o out.WebM 0 0").muxer, "webm");
+    EXPECT_EQ(parse("in -o out.mkv 0 0").muxer, "matroska");
+    EXPECT_FALSE(parse("in -o out.avi -ovc lavc -lavcopts vcodec=mpeg4 0 0").video.encoderDefaults);
+}
+
+TEST(EncoderArgumentParser, TodaysCodecsRefuseWhatTheyDoNotKnow)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"-ovc av1", "unknown video encoder 'av1'"},
+        {"-oac vorbis", "unknown audio encoder 'vorbis'"},
+        {"-x264opts tune=film", "-x264opts: unknown key 'tune'"},
+        {"-x264opts crf=52", "-x264opts crf: 52 is outside 0 to 51"},
+        {"-x264opts preset=quick", "-x264opts: unknown preset 'quick'"},
+        {"-x265opts crf", "-x265opts: crf needs a value"},
+        {"-vpxopts preset=fast", "-vpxopts: unknown key 'preset'"},
+        {"-vpxopts speed=9", "-vpxopts speed"},
+        {"-svtav1opts crf=0", "-svtav1opts crf: 0 is outside 1 to 63"},
+        {"-svtav1opts preset=fast", "-svtav1opts preset: 'fast' is not a whole number"},
+        {"-aacopts br=600", "-aacopts br"},
+        {"-opusopts vbr=1", "-opusopts: unknown key 'vbr'"},
+    };
+    for (const auto& [clause, message] : cases)
+        EXPECT_NE(failure(std::string("a -o b ") + clause + " 0 0").find(message), std::string::npos)
+            << clause << ": " << failure(std::string("a -o b ") + clause + " 0 0");
+
+    auto invalid = [](const std::string& text) {
+        try {
+            parse(text).validateForConvert();
+        } catch (const OptionError& error) {
+            return std::string(error.what());
+        }
+        return std::string();
+    };
+    EXPECT_NE(invalid("a -o b.webm -ovc x264 -oac aac 0 0").find("format=webm needs"), std::string::npos);
+    EXPECT_NE(invalid("a -o b.webm -ovc vpx -oac aac 0 0").find("format=webm needs"), std::string::npos);
+    EXPECT_EQ(invalid("a -o b.webm -ovc vpx -oac opus 0 0"), "");
+    EXPECT_EQ(invalid("a -o b.mkv -ovc x265 -oac opus 0 0"), "");
+}
+
 }  // namespace
+
+namespace {
+
+// A file whose name starts with '-' can follow "--", and nothing after it is
+// taken for an option.
+TEST(EncoderArgumentParser, DoubleDashEndsTheOptions)
+{
+    const EncoderOptions o = parse("-o /out/x.avi -oac mp3lame -- -in.avi 0 590");
+    EXPECT_EQ(o.input, "-in.avi");
+    EXPECT_EQ(o.output, "/out/x.avi");
+    EXPECT_EQ(o.window, 590);
+    EXPECT_NE(failure("-- /in.avi -o /out.avi 0 0").find("got 5 plain arguments"), std::string::npos);
+}
+
+} // namespace

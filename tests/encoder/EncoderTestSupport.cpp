@@ -44,31 +44,6 @@ std::string readFd(int fd)
 
 }  // namespace
 
-TempDir::TempDir()
-{
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/lumoenc-test-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (!::mkdtemp(name.data()))
-        throw std::runtime_error("mkdtemp failed");
-    path_ = name.data();
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::vector<std::string> TempDir::entries() const
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_))
-        names.push_back(entry.path().filename().string());
-    return names;
-}
-
 RunResult run(const std::vector<std::string>& argv, int timeLimitSeconds)
 {
     RunResult result;
@@ -259,7 +234,8 @@ ProbeInfo probe(const std::string& path)
     const RunResult result =
         run({"ffprobe", "-v", "error", "-show_entries",
              "stream=index,codec_type,codec_name,codec_tag_string,width,height,r_frame_rate,avg_frame_rate,"
-             "sample_rate,channels,duration,sample_aspect_ratio,display_aspect_ratio,bit_rate:format=format_name,"
+             "sample_rate,channels,duration,sample_aspect_ratio,display_aspect_ratio,bit_rate,profile,pix_fmt,level,"
+             "color_primaries,color_transfer,color_space,nb_frames:format=format_name,"
              "duration,size",
              "-of", "compact", path},
             60);

@@ -9,24 +9,11 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
+
 namespace lumotest {
 
-// A fresh folder below the system's temporary folder, removed with its
-// contents when the object goes.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    // Names of the entries in the folder.
-    std::vector<std::string> entries() const;
-
-private:
-    std::string path_;
-};
+using TempDir = lumo::test::TempFolder;
 
 struct RunResult {
     int exitCode = -1;      // exit status, or 128 + signal, or -1 when killed at the time limit
@@ -92,6 +79,7 @@ public:
     MessageWatch& operator=(const MessageWatch&) = delete;
     bool started() const { return handle_ != 0; }
     std::int32_t handle() const { return handle_; }
+    pid_t pid() const { return pid_; }
     std::vector<std::string> lines();
     // Ends msgwatch now (its window goes away).
     void stop();

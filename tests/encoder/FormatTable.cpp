@@ -1,5 +1,7 @@
 #include "FormatTable.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -104,6 +106,24 @@ const std::vector<FormatCase>& formatCases()
          "-of lavf -lavfopts i_certify_that_my_video_stream_does_not_use_b_frames:format=asf -sws 2 "
          "-af volume=+20db:0:channels=2 -srate 44100 -ofps 1000.000000",
          "asf", "wmv2", "WMV2", "wmav2", 160, 120, 25, 2, 44100, "4:3", 0},
+        {"Mp4_H264_Aac", "mp4",
+         "-oac aac -ovc x264 -aacopts br=160 -x264opts crf=22:preset=fast -of lavf -lavfopts format=mp4 -sws 2 "
+         "-af volume=+0db:0:channels=2 -ofps 25.000000",
+         // Level 1.1: 80 macroblocks a picture, 2000 a second.
+         "mov,mp4,m4a,3gp,3g2,mj2", "h264", "avc1", "aac", 160, 120, 25, 2, 44100, "4:3", 0, "High", "yuv420p", true, 11},
+        {"Mp4_H265_Aac", "mp4",
+         "-oac aac -ovc x265 -aacopts br=128 -x265opts crf=24:preset=ultrafast -of lavf -lavfopts format=mp4 -sws 2 "
+         "-af volume=+0db:0:channels=2 -ofps 30000/1001 -vf scale=320:240,harddup",
+         "mov,mp4,m4a,3gp,3g2,mj2", "hevc", "hvc1", "aac", 320, 240, 30000.0 / 1001, 2, 44100, "4:3", 0, "Main",
+         "yuv420p", true},
+        {"Webm_Vp9_Opus", "webm",
+         "-oac opus -ovc vpx -opusopts br=96 -vpxopts crf=32:speed=8 -of lavf -lavfopts format=webm -sws 2 "
+         "-af volume=-3db:0:channels=2 -ofps 25.000000",
+         "matroska,webm", "vp9", "", "opus", 160, 120, 25, 2, 48000, "4:3", 0, "Profile 0", "yuv420p"},
+        {"Mkv_Av1_Opus", "mkv",
+         "-oac opus -ovc svtav1 -opusopts br=128 -svtav1opts crf=35:preset=12 -of lavf -lavfopts format=mkv -sws 2 "
+         "-af volume=+0db:0:channels=2 -srate 48000 -ofps 24000/1001 -vf scale=-3:240,harddup,expand=352:240",
+         "matroska,webm", "av1", "", "opus", 352, 240, 24000.0 / 1001, 2, 48000, "", 0, "Main", "yuv420p"},
     };
     return cases;
 }
@@ -122,6 +142,29 @@ const std::vector<FormatCase>& tenFormats()
     return ten;
 }
 
+std::vector<std::string> mp4Boxes(const std::string& path)
+{
+    const std::string data = readFile(path);
+    std::vector<std::string> boxes;
+    std::size_t offset = 0;
+    while (offset + 8 <= data.size()) {
+        auto byte = [&](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(data[offset + i])); };
+        std::uint64_t size = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+        boxes.push_back(data.substr(offset + 4, 4));
+        if (size == 1 && offset + 16 <= data.size()) {
+            size = 0;
+            for (std::size_t i = 8; i < 16; ++i)
+                size = size << 8 | byte(i);
+        } else if (size == 0) {
+            break;  // to the end of the file
+        }
+        if (size < 8)
+            break;
+        offset += size;
+    }
+    return boxes;
+}
+
 void PrintTo(const FormatCase& c, std::ostream* out)
 {
     *out << c.name;
@@ -138,7 +181,8 @@ void expectOutputMatches(const FormatCase& c, const std::string& output, const S
     // Without -srate or lavcresample the source's rate stays; without
     // channels= its channel count.
     const bool resampled = clauses.find("-srate") != std::string::npos || clauses.find("lavcresample=") != std::string::npos;
-    const int sampleRate = resampled ? c.sampleRate : source.sampleRate;
+    // Opus always plays at 48 kHz.
+    const int sampleRate = resampled || std::string(c.audioCodec) == "opus" ? c.sampleRate : source.sampleRate;
     const int channels = clauses.find("channels=") != std::string::npos ? c.channels : source.channels;
     const ProbeInfo info = probe(output);
     if (!info.ok) {
@@ -161,6 +205,21 @@ void expectOutputMatches(const FormatCase& c, const std::string& output, const S
     EXPECT_NEAR(rateOf(video.at("r_frame_rate")), rate, 0.01);
     if (*c.displayAspect && (scaled || source.width * 3 == source.height * 4)) {
         EXPECT_EQ(video.at("display_aspect_ratio"), c.displayAspect);
+    }
+    if (*c.profile) {
+        EXPECT_EQ(video.at("profile"), c.profile);
+    }
+    if (*c.pixelFormat) {
+        EXPECT_EQ(video.at("pix_fmt"), c.pixelFormat);
+    }
+    if (c.level) {
+        EXPECT_EQ(number(video, "level"), c.level);
+    }
+    if (c.indexFirst) {
+        const std::vector<std::string> boxes = mp4Boxes(output);
+        const auto moov = std::find(boxes.begin(), boxes.end(), "moov");
+        const auto mdat = std::find(boxes.begin(), boxes.end(), "mdat");
+        EXPECT_TRUE(moov != boxes.end() && mdat != boxes.end() && moov < mdat) << "moov before mdat";
     }
     EXPECT_EQ(audio.at("codec_name"), c.audioCodec);
     EXPECT_EQ(number(audio, "channels"), channels);

@@ -23,10 +23,16 @@ struct FormatCase {
     int sampleRate;
     const char* displayAspect; // "" when not checked
     int packSize;              // 0 when not a disc format
+    const char* profile = "";  // "" when not checked
+    const char* pixelFormat = "";
+    bool indexFirst = false;   // MP4: the index (moov) before the media data
+    int level = 0;             // ffprobe's level, 0 when not checked
 };
 
 // Every case; the first ten are one per output format of the converter.
 const std::vector<FormatCase>& formatCases();
+// The top-level boxes of an MP4 file, in file order.
+std::vector<std::string> mp4Boxes(const std::string& path);
 const std::vector<FormatCase>& tenFormats();
 
 void PrintTo(const FormatCase& c, std::ostream* out);

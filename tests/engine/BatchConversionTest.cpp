@@ -20,7 +20,9 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/user/User.h"
 #include "tests/engine/RecordingView.h"
-#include "tests/engine/TempFolder.h"
+#include "tests/support/TempFolder.h"
+
+using lumo::test::TempFolder;
 
 namespace fs = std::filesystem;
 
@@ -104,7 +106,8 @@ protected:
     void addFile(const std::string& name, const std::string& behaviour, int width = 640,
                  int height = 480, double frameRate = 25, double duration = 10)
     {
-        clips.write(name, behaviour);
+        // A good run reports the whole length at its end.
+        clips.write(name, behaviour == "ok" ? "ok " + std::to_string(static_cast<int>(duration)) : behaviour);
         const int slot = files.pendingSlot();
         files.durations[slot] = duration;
         files.widths[slot] = width;
@@ -198,11 +201,12 @@ TEST_F(BatchConversionTest, ConvertsEveryFileInOrder)
     EXPECT_EQ(calls[5].what, "show");
     EXPECT_EQ(calls[5].value, 1);
     const auto positions = view.named("position");
-    // 1, 2, 3 of 30 seconds, then 11, 12, 13 after the first file's 10.
+    // 1, 2, 3 and the end 10 of 30 seconds, then 11, 12, 13 and 30 after
+    // the first file's 10.
     std::vector<long long> bars;
     for (const auto& p : positions)
         bars.push_back(p.value);
-    EXPECT_EQ(bars, (std::vector<long long>{0, 33, 66, 100, 366, 400, 433}));
+    EXPECT_EQ(bars, (std::vector<long long>{0, 33, 66, 100, 333, 366, 400, 433, 1000}));
     const int closing = view.find("message");
     ASSERT_GE(closing, 0);
     EXPECT_TRUE(calls[closing].text.starts_with("Mission accomplished! Total Time:00:00:"))
@@ -256,11 +260,18 @@ TEST_F(BatchConversionTest, FailedRunsAreNamed)
     addFile("good.wmv", "ok");
     addFile("broken.wmv", "fail");
     addFile("silent.wmv", "nothing");
+    addFile("killed.wmv", "killed");
+    addFile("cut.wmv", "ok 4");
     addFile("last.wmv", "ok");
 
     run();
 
-    EXPECT_EQ(readRuns(log).size(), 4u);
+    EXPECT_EQ(readRuns(log).size(), 6u);
+    // Nothing of the killed run stays; the cut one is kept.
+    EXPECT_FALSE(fs::exists(clips.file("out/killed.avi")));
+    for (const auto& entry : fs::directory_iterator(clips.file("out")))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+    EXPECT_TRUE(fs::exists(clips.file("out/cut.avi")));
     EXPECT_TRUE(fs::exists(clips.file("out/good.avi")));
     EXPECT_TRUE(fs::exists(clips.file("out/last.avi")));
     // A failed run's partial output is no video.
@@ -270,9 +281,16 @@ TEST_F(BatchConversionTest, FailedRunsAreNamed)
     const std::string& text = shown[0].text;
     EXPECT_TRUE(text.starts_with("Conversion finished with errors. Total Time:00:00:")) << text;
     EXPECT_EQ(text.find("Mission accomplished!"), std::string::npos);
-    EXPECT_NE(text.find(clips.file("broken.wmv") + " (lumoenc exit status 1)"), std::string::npos)
+    // The encoder's last word, without the input path it names.
+    EXPECT_NE(text.find(clips.file("broken.wmv") + " (the stand-in was told to fail)\n"), std::string::npos)
         << text;
     EXPECT_NE(text.find(clips.file("silent.wmv") + " (no output written)"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find(clips.file("killed.wmv") + " (lumoenc was ended by signal 9 (Killed))"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\nThese files were converted, but their input ended early:\n" + clips.file("cut.wmv") +
+                        " (only 00:00:04 of 00:00:10 could be read)"),
+              std::string::npos)
         << text;
     EXPECT_EQ(text.find("good.wmv"), std::string::npos);
     EXPECT_EQ(text.find("last.wmv"), std::string::npos);
@@ -286,14 +304,14 @@ TEST_F(BatchConversionTest, ListedInputsSurviveTheBatch)
     installEncoder();
     // Both inputs lie in the output folder, the second under the name the
     // first one's output would take.
-    view.outputFolder = clips.path();
+    view.outputFolder = clips.withSlash();
     addFile("holiday.avi", "ok");
     addFile("holiday_avi.avi", "ok");
 
     run();
 
-    EXPECT_EQ(clips.read("holiday.avi"), "ok");
-    EXPECT_EQ(clips.read("holiday_avi.avi"), "ok");
+    EXPECT_EQ(clips.read("holiday.avi"), "ok 10");
+    EXPECT_EQ(clips.read("holiday_avi.avi"), "ok 10");
     EXPECT_EQ(clips.read("holiday_avi_2.avi"), "converted " + clips.file("holiday.avi"));
     EXPECT_EQ(clips.read("holiday_avi_avi.avi"), "converted " + clips.file("holiday_avi.avi"));
     EXPECT_EQ(view.named("message").size(), 1u);
@@ -304,7 +322,7 @@ TEST_F(BatchConversionTest, RelativeFolderIsTakenOnce)
 {
     installEncoder();
     fs::create_directory(clips.file("out"));
-    fs::current_path(clips.path());
+    fs::current_path(clips.withSlash());
     view.outputFolder = "out/new";
     addFile("one.wmv", "ok");
 
@@ -324,7 +342,7 @@ TEST_F(BatchConversionTest, MissingEncoderStopsTheBatch)
     run();
 
     EXPECT_EQ(messagesShown(), std::vector<std::string>{"Cannot start the encoder " +
-                                                        programFolder.path() +
+                                                        programFolder.withSlash() +
                                                         "lumoenc. The conversion has stopped."});
     EXPECT_FALSE(fs::exists(log));
     EXPECT_EQ(view.calls[view.calls.size() - 2].what, "enable");

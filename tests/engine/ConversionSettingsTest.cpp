@@ -8,7 +8,9 @@
 
 #include "engine/ConversionSettings.h"
 #include "tests/engine/SettingsPrinter.h"
-#include "tests/engine/TempFolder.h"
+#include "tests/support/TempFolder.h"
+
+using lumo::test::TempFolder;
 
 namespace {
 
@@ -59,13 +61,16 @@ const KeyValues DefaultKeys = {
     {"WMV audio codec", "1"},    {"ASF audio codec", "1"},
     {"AVI resolution", "0"},     {"MPEG resolution", "0"},
     {"AVI frame rate", "0"},     {"MPEG frame rate", "0"},
-    {"Volume", "20"},
+    {"Volume", "20"},            {"MP4 H.264 quality", "3"},
+    {"MP4 H.265 quality", "3"},  {"WebM quality", "3"},
+    {"AV1 quality", "3"},        {"HD resolution", "0"},
+    {"HD frame rate", "0"},
 };
 
 // Every key away from its default, and inside its levels.
 const KeyValues ChangedKeys = {
     {"Letterbox", "0"},          {"Temporary folder", "/srv/videos out/"},
-    {"Output format", "9"},      {"TV mode", "1"},
+    {"Output format", "13"},     {"TV mode", "1"},
     {"MPEG aspect ratio", "3"},  {"DVD aspect ratio", "0"},
     {"AVI quality", "8"},        {"MPEG1 quality", "4"},
     {"MPEG2 quality", "5"},      {"SVCD quality", "1"},
@@ -76,7 +81,10 @@ const KeyValues ChangedKeys = {
     {"WMV audio codec", "0"},    {"ASF audio codec", "0"},
     {"AVI resolution", "19"},    {"MPEG resolution", "17"},
     {"AVI frame rate", "7"},     {"MPEG frame rate", "5"},
-    {"Volume", "40"},
+    {"Volume", "40"},            {"MP4 H.264 quality", "5"},
+    {"MP4 H.265 quality", "0"},  {"WebM quality", "1"},
+    {"AV1 quality", "2"},        {"HD resolution", "7"},
+    {"HD frame rate", "8"},
 };
 
 std::string iniText(const KeyValues& keys)
@@ -99,7 +107,7 @@ protected:
         load(settings);
         return settings;
     }
-    void load(ConversionSettings& settings) { settings.load(folder.path().c_str(), outputFolder); }
+    void load(ConversionSettings& settings) { settings.load(folder.withSlash().c_str(), outputFolder); }
 
     TempFolder folder;
     char outputFolder[ConversionSettings::TextSize] = "unchanged";
@@ -125,7 +133,7 @@ TEST_F(ConversionSettingsTest, MissingFilesGiveDefaultsAndSaveWritesAllKeysInOrd
     EXPECT_EQ(settings.volume, 20);
     EXPECT_EQ(settings.letterbox, 1);
 
-    settings.save(folder.path().c_str(), outputFolder);
+    settings.save(folder.withSlash().c_str(), outputFolder);
     EXPECT_EQ(sectionOf(folder.read("option.ini"), "Destinate"), DefaultKeys);
 }
 
@@ -145,12 +153,12 @@ TEST_F(ConversionSettingsTest, LoadThenSaveKeepsEveryValueAndOtherSections)
     ConversionSettings settings = load();
     EXPECT_STREQ(settings.versionText(), "2.31 beta");
     EXPECT_STREQ(outputFolder, "/srv/videos out/");
-    EXPECT_EQ(settings.outputFormat, 9);
+    EXPECT_EQ(settings.outputFormat, 13);
     EXPECT_EQ(settings.aviResolution, 19);
     EXPECT_EQ(settings.volume, 40);
     EXPECT_EQ(settings.letterbox, 0);
 
-    settings.save(folder.path().c_str(), outputFolder);
+    settings.save(folder.withSlash().c_str(), outputFolder);
     const std::string saved = folder.read("option.ini");
     EXPECT_EQ(sectionOf(saved, "Destinate"), ChangedKeys);
     EXPECT_EQ(sectionOf(saved, "Other"), (KeyValues{{"Name", "Value"}}));
@@ -161,7 +169,7 @@ TEST_F(ConversionSettingsTest, LoadThenSaveKeepsEveryValueAndOtherSections)
 
     // The saved file loads and saves to the same values again.
     ConversionSettings again = load();
-    again.save(folder.path().c_str(), outputFolder);
+    again.save(folder.withSlash().c_str(), outputFolder);
     EXPECT_EQ(sectionOf(folder.read("option.ini"), "Destinate"), ChangedKeys);
 }
 
@@ -189,7 +197,9 @@ TEST_F(ConversionSettingsTest, ValuesConvertLikeAtoiAndOutOfRangeFallsBackToDefa
         // Outside the levels: the key's default.
         {"Volume", "41", &ConversionSettings::volume, 20},
         {"Volume", "-1", &ConversionSettings::volume, 20},
-        {"Output format", "10", &ConversionSettings::outputFormat, 0},
+        {"Output format", "13", &ConversionSettings::outputFormat, 13},
+        {"Output format", "14", &ConversionSettings::outputFormat, 0},
+        {"HD resolution", "8", &ConversionSettings::hdResolution, 0},
         {"AVI resolution", "20", &ConversionSettings::aviResolution, 0},
         {"MPEG resolution", "18", &ConversionSettings::mpegResolution, 0},
         {"ASF video codec", "3", &ConversionSettings::asfVideoCodec, 2},
@@ -205,6 +215,27 @@ TEST_F(ConversionSettingsTest, ValuesConvertLikeAtoiAndOutOfRangeFallsBackToDefa
         const ConversionSettings settings = load();
         EXPECT_EQ(settings.*c.field, c.expected);
     }
+}
+
+// A file of the version with ten formats (its 25 keys) loads unchanged; the
+// keys of today's formats take their defaults and are appended on saving.
+TEST_F(ConversionSettingsTest, FileOfTheTenFormatsLoadsWithDefaultsForTheNewKeys)
+{
+    const KeyValues oldKeys(ChangedKeys.begin(), ChangedKeys.begin() + 25);
+    KeyValues tenFormats = oldKeys;
+    tenFormats[2].second = "9";  // "Output format": ASF
+    folder.write("option.ini", iniText(tenFormats));
+    ConversionSettings settings = load();
+    EXPECT_EQ(settings.outputFormat, 9);
+    EXPECT_EQ(settings.aviResolution, 19);
+    EXPECT_EQ(settings.mp4H264Quality, 3);
+    EXPECT_EQ(settings.av1Quality, 3);
+    EXPECT_EQ(settings.hdResolution, 0);
+
+    settings.save(folder.withSlash().c_str(), outputFolder);
+    KeyValues expected = tenFormats;
+    expected.insert(expected.end(), DefaultKeys.begin() + 25, DefaultKeys.end());
+    EXPECT_EQ(sectionOf(folder.read("option.ini"), "Destinate"), expected);
 }
 
 // Holds for every setting in the description, the ones added later too.
@@ -238,7 +269,7 @@ TEST_F(ConversionSettingsTest, EverySettingKeepsItsLevelsAndRejectsTheRest)
     const ConversionSettings loaded = load();
     for (const SettingField& setting : SettingFields)
         EXPECT_EQ(loaded.*setting.field, setting.highest) << setting.key;
-    loaded.save(folder.path().c_str(), outputFolder);
+    loaded.save(folder.withSlash().c_str(), outputFolder);
     EXPECT_EQ(load(), loaded);
     EXPECT_NE(load(), ConversionSettings());
 }

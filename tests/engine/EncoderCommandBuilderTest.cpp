@@ -75,6 +75,48 @@ struct FormatCase {
 TEST(EncoderCommandBuilderTest, EveryFormatAndCodecWhole)
 {
     const FormatCase cases[] = {
+        {"MP4 H.264 with its defaults: CRF 22, preset fast, AAC 160",
+         [](ConversionSettings& s) { s.outputFormat = Mp4H264; }, 25,
+         " -oac aac -ovc x264 -aacopts br=160 -x264opts crf=22:preset=fast -of lavf -lavfopts format=mp4 "
+         "-sws 2 -af volume=+0db:0:channels=2 -ofps 25.000000"},
+        {"MP4 H.265, lowest level, quieter",
+         [](ConversionSettings& s) {
+             s.outputFormat = Mp4H265;
+             s.mp4H265Quality = 0;
+             s.mp4H264Quality = 5;
+             s.volume = 14;
+         },
+         25,
+         " -oac aac -ovc x265 -aacopts br=96 -x265opts crf=32:preset=fast -of lavf -lavfopts format=mp4 "
+         "-sws 2 -af volume=-6db:0:channels=2 -ofps 25.000000"},
+        {"WebM VP9, best level",
+         [](ConversionSettings& s) {
+             s.outputFormat = WebmVp9;
+             s.webmQuality = 5;
+         },
+         25,
+         " -oac opus -ovc vpx -opusopts br=192 -vpxopts crf=24:speed=4 -of lavf -lavfopts format=webm "
+         "-sws 2 -af volume=+0db:0:channels=2 -ofps 25.000000"},
+        {"MKV AV1 with its defaults",
+         [](ConversionSettings& s) { s.outputFormat = MkvAv1; }, 25,
+         " -oac opus -ovc svtav1 -opusopts br=128 -svtav1opts crf=35:preset=8 -of lavf -lavfopts format=mkv "
+         "-sws 2 -af volume=+0db:0:channels=2 -ofps 25.000000"},
+        {"MP4 H.264, a level below the list takes the lowest",
+         [](ConversionSettings& s) {
+             s.outputFormat = Mp4H264;
+             s.mp4H264Quality = -3;
+         },
+         25,
+         " -oac aac -ovc x264 -aacopts br=96 -x264opts crf=30:preset=fast -of lavf -lavfopts format=mp4 "
+         "-sws 2 -af volume=+0db:0:channels=2 -ofps 25.000000"},
+        {"MKV AV1, a hand-edited level past the list takes the best",
+         [](ConversionSettings& s) {
+             s.outputFormat = MkvAv1;
+             s.av1Quality = 40;
+         },
+         25,
+         " -oac opus -ovc svtav1 -opusopts br=192 -svtav1opts crf=26:preset=8 -of lavf -lavfopts format=mkv "
+         "-sws 2 -af volume=+0db:0:channels=2 -ofps 25.000000"},
         {"DivX format", [](ConversionSettings& s) { s.outputFormat = DivX; }, 25,
          " -oac mp3lame -ovc lavc -lameopts vbr=3:br=128:mode=3 -lavcopts "
          "vcodec=mpeg4:vbitrate=1000:vhq:vqmin=1:vqmax=31:autoaspect=1 -ffourcc DX50 -of lavf "
@@ -268,6 +310,12 @@ TEST(EncoderCommandBuilderTest, OutputFrameRate)
             s.mpegFrameRate = choice;
         };
     };
+    const auto hdRate = [](int format, int choice) {
+        return [format, choice](ConversionSettings& s) {
+            s.outputFormat = format;
+            s.hdFrameRate = choice;
+        };
+    };
     const ClauseCase cases[] = {
         {"AVI original 10 fps", aviRate(0), 10, "-ofps 15000/1001"},
         {"AVI original 75 fps", aviRate(0), 75, "-ofps 30.000000"},
@@ -307,6 +355,18 @@ TEST(EncoderCommandBuilderTest, OutputFrameRate)
              s.tvMode = Pal;
          },
          10, "-ofps 25.000000"},
+        // Today's formats keep any source rate the probe reports, the NTSC
+        // rates as exact fractions.
+        {"MP4 original 30000/1001", hdRate(Mp4H264, 0), 30000.0 / 1001, "-ofps 30000/1001"},
+        {"MP4 original 29.97", hdRate(Mp4H265, 0), 29.97, "-ofps 30000/1001"},
+        {"WebM original 59.94", hdRate(WebmVp9, 0), 59.94006, "-ofps 60000/1001"},
+        {"MKV original 23.976", hdRate(MkvAv1, 0), 23.976, "-ofps 24000/1001"},
+        {"MP4 original 10 fps stays", hdRate(Mp4H264, 0), 10, "-ofps 10.000000"},
+        {"MP4 original 240 fps", hdRate(Mp4H264, 0), 240, "-ofps 120.000000"},
+        {"MP4 original unknown", hdRate(Mp4H264, 0), 0, "-ofps 30.000000"},
+        {"MP4 50", hdRate(Mp4H264, 6), 25, "-ofps 50.000000"},
+        {"MP4 59.94", hdRate(Mp4H264, 7), 25, "-ofps 60000/1001"},
+        {"MP4 out of list", hdRate(Mp4H264, 9), 25, "-ofps 30.000000"},
     };
     for (const ClauseCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,7 +14,9 @@
 #include "platform/kernel/CommandLine.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/user/User.h"
-#include "tests/engine/TempFolder.h"
+#include "tests/support/TempFolder.h"
+
+using lumo::test::TempFolder;
 
 namespace {
 

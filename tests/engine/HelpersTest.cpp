@@ -6,7 +6,9 @@
 
 #include <unistd.h>
 
+#include "common/EncoderProtocol.h"
 #include "engine/ClockText.h"
+#include "engine/EncoderFailure.h"
 #include "engine/MessagePump.h"
 #include "engine/ProgramDirectory.h"
 #include "platform/kernel/Kernel.h"
@@ -33,6 +35,42 @@ TEST(FormatClockTest, OneSharedBuffer)
     const char* second = formatClock(7322);
     EXPECT_EQ(first, second);
     EXPECT_STREQ(first, "02:02:02");
+}
+
+TEST(EncoderFailureTest, ReasonIsTheEncodersLastWordOrTheSignal)
+{
+    const std::string input = "/in/a clip.avi";
+    const struct {
+        DWORD status;
+        const char* errorOutput;
+        const char* reason;
+    } cases[] = {
+        {1, "lumoenc: window 5 is gone; going on without reports\nlumoenc: cannot write /o/a.avi: No space left on device\n",
+         "cannot write /o/a.avi: No space left on device"},
+        {1, "lumoenc: /in/a clip.avi has no video stream\r\n\n  \n", "the file has no video stream"},
+        {1, "lumoenc: /in/a clip.avi: the frame rate is unknown", "the frame rate is unknown"},
+        {1, "lumoenc: cannot open /in/a clip.avi: No such file or directory",
+         "cannot open the file: No such file or directory"},
+        // Whatever it said before, a signal is why it ended.
+        {137, "lumoenc: a note\n", "lumoenc was ended by signal 9 (Killed)"},
+        {139, "", "lumoenc was ended by signal 11 (Segmentation fault)"},
+        {134, "terminate called after throwing\n", "lumoenc was ended by signal 6 (Aborted)"},
+        {1, "some loader message\n", "some loader message"},
+        {3, "", "lumoenc exit status 3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EncoderFailure::reason(c.status, c.errorOutput, input), c.reason) << c.errorOutput;
+
+    // A flood of text stays one line of a message box.
+    const std::string reason = EncoderFailure::reason(1, "lumoenc: " + std::string(500, 'x') + "\tz", input);
+    EXPECT_EQ(reason.size(), 160u);
+    EXPECT_TRUE(reason.ends_with("...")) << reason;
+}
+
+TEST(EncoderFailureTest, TemporaryFileLiesBesideTheOutput)
+{
+    EXPECT_EQ(encoderTemporaryPath("/o/v/a.b.avi", 42), "/o/v/.a.b.avi.42.lumoenc-part");
+    EXPECT_EQ(encoderTemporaryPath("a.avi", 7), ".a.avi.7.lumoenc-part");
 }
 
 // The folder of the test executable itself, as the kernel knows it.

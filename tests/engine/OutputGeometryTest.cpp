@@ -101,6 +101,41 @@ TEST(OutputGeometryTest, TargetSizeSlackAndScalingClause)
     }
 }
 
+// Today's formats: their own size list, the AVI group's letterbox rule. A
+// portrait phone clip (probed upright, 1080 x 1920) is pillarboxed in 1080p.
+TEST(OutputGeometryTest, TodaysFormatsTakeTheirOwnSizes)
+{
+    const struct {
+        const char* name;
+        int format;
+        int hdResolution;
+        int letterbox;
+        int sourceWidth;
+        int sourceHeight;
+        const char* clause;
+    } cases[] = {
+        {"portrait clip in 1080p, letterbox", Mp4H264, 5, 1, 1080, 1920, "-vf scale=-3:1080,harddup,expand=1920:1080"},
+        {"portrait clip in 1080p, squeezed", Mp4H265, 5, 0, 1080, 1920, "-vf scale=1920:1080,harddup"},
+        {"4:3 clip in 720p, letterbox", WebmVp9, 4, 1, 640, 480, "-vf scale=-3:720,harddup,expand=1280:720"},
+        {"cinema clip in 480p, letterbox", MkvAv1, 3, 1, 1920, 800, "-vf scale=854:-3,harddup,expand=854:480"},
+        {"same shape scales exactly", Mp4H264, 7, 1, 1920, 1080, "-vf scale=3840:2160,harddup"},
+        {"original", Mp4H264, 0, 1, 1080, 1920, ""},
+        {"index out of the list", Mp4H264, 8, 1, 1080, 1920, ""},
+        {"the AVI table is not used", Mp4H264, 0, 1, 640, 480, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConversionSettings settings;
+        settings.outputFormat = c.format;
+        settings.hdResolution = c.hdResolution;
+        settings.aviResolution = 17;
+        settings.letterbox = c.letterbox;
+        OutputGeometry geometry;
+        const Slack slack = geometry.computeSlack(settings, c.sourceWidth, c.sourceHeight);
+        EXPECT_EQ(scalingClause(settings, geometry, slack), c.clause);
+    }
+}
+
 TEST(OutputGeometryTest, TargetSizeFollowsLaterSettingChanges)
 {
     ConversionSettings settings;

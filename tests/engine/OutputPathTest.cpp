@@ -8,7 +8,9 @@
 #include "engine/FolderPath.h"
 #include "engine/OutputFormat.h"
 #include "engine/OutputPath.h"
-#include "tests/engine/TempFolder.h"
+#include "tests/support/TempFolder.h"
+
+using lumo::test::TempFolder;
 
 namespace fs = std::filesystem;
 
@@ -25,17 +27,18 @@ std::string outputFor(const std::string& input, const std::string& folder, int f
 
 TEST(OutputPathTest, ExtensionOfEachFormat)
 {
-    const char* expected[] = {"avi", "mpeg", "mpeg", "avi", "avi", "mpeg", "mpeg", "vob", "wmv", "asf"};
-    for (int format = 0; format < 10; ++format)
+    const char* expected[] = {"avi", "mpeg", "mpeg", "avi", "avi",  "mpeg", "mpeg",
+                              "vob", "wmv",  "asf",  "mp4", "mp4", "webm", "mkv"};
+    for (int format = 0; format < 14; ++format)
         EXPECT_STREQ(outputExtension(format), expected[format]) << format;
-    EXPECT_STREQ(outputExtension(10), "avi");
+    EXPECT_STREQ(outputExtension(14), "avi");
     EXPECT_STREQ(outputExtension(-1), "avi");
 }
 
 TEST(OutputPathTest, NamesInTheOutputFolder)
 {
     TempFolder out;
-    const std::string o = out.path();
+    const std::string o = out.withSlash();
     const std::string bare = o.substr(0, o.size() - 1);
     out.write("taken.mpeg", "old");
     out.write("twice.mpeg", "first batch");
@@ -73,7 +76,7 @@ TEST(OutputPathTest, NamesInTheOutputFolder)
 TEST(OutputPathTest, ListedInputIsNeverTheOutput)
 {
     TempFolder out;
-    const std::string o = out.path();
+    const std::string o = out.withSlash();
     out.write("holiday.avi", "input 1");
     out.write("holiday_avi.avi", "input 2");
 
@@ -122,13 +125,13 @@ TEST_F(MakeFolderPathTest, CreatesMissingParentsAndEntersTheFolder)
     EXPECT_EQ(cwd(), deeper);
 
     // An existing folder is only entered.
-    EXPECT_EQ(makeFolderPath(temp.path().c_str()), 0);
-    EXPECT_EQ(cwd() + "/", temp.path());
+    EXPECT_EQ(makeFolderPath(temp.withSlash().c_str()), 0);
+    EXPECT_EQ(cwd() + "/", temp.withSlash());
     EXPECT_EQ(makeFolderPath(deeper.c_str()), 0);
     EXPECT_EQ(cwd(), deeper);
 
     // Relative to the current directory, each part taken once.
-    fs::current_path(temp.path());
+    fs::current_path(temp.withSlash());
     fs::create_directory(temp.file("rel"));
     EXPECT_EQ(makeFolderPath("rel/a/b/"), 0);
     EXPECT_EQ(cwd(), temp.file("rel/a/b"));
@@ -144,7 +147,7 @@ TEST_F(MakeFolderPathTest, WildcardsAreOrdinaryCharacters)
 
 TEST_F(MakeFolderPathTest, Failures)
 {
-    fs::current_path(temp.path());
+    fs::current_path(temp.withSlash());
     temp.write("file", "not a folder");
     const struct {
         const char* name;
@@ -158,7 +161,7 @@ TEST_F(MakeFolderPathTest, Failures)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(makeFolderPath(c.path.c_str()), -1) << c.name;
-        EXPECT_EQ(cwd() + "/", temp.path()) << c.name;
+        EXPECT_EQ(cwd() + "/", temp.withSlash()) << c.name;
     }
     EXPECT_FALSE(fs::exists("/proc/lumo-no-such-folder"));
     EXPECT_FALSE(fs::exists(temp.file("lumo-no-such-folder")));

@@ -22,7 +22,9 @@
 #include "platform/user/User.h"
 #include "tests/encoder/EncoderTestSupport.h"
 #include "tests/engine/RecordingView.h"
-#include "tests/engine/TempFolder.h"
+#include "tests/support/TempFolder.h"
+
+using lumo::test::TempFolder;
 
 namespace fs = std::filesystem;
 
@@ -150,13 +152,39 @@ TEST_F(RealEncoderBatchTest, ProbesAndConvertsRealClips)
     const auto second = view.named("message");
     ASSERT_EQ(second.size(), 1u);
     EXPECT_TRUE(second[0].text.starts_with("Conversion finished with errors.")) << second[0].text;
-    EXPECT_NE(second[0].text.find(clips.file("broken.avi") + " (lumoenc exit status"),
+    EXPECT_NE(second[0].text.find(clips.file("broken.avi") +
+                                  " (cannot open the file: Invalid data found when processing input)"),
               std::string::npos)
         << second[0].text;
     // The second batch wrote the suffixed names beside the first outputs.
     EXPECT_TRUE(lumotest::probe(clips.file("out/wide_mp4.mpeg")).ok);
     EXPECT_TRUE(lumotest::probe(clips.file("out/small_avi.mpeg")).ok);
     EXPECT_FALSE(fs::exists(clips.file("out/broken.mpeg")));
+}
+
+// The input is cut short after it was added: the output is kept, but the
+// closing report says how much of it was read.
+TEST_F(RealEncoderBatchTest, AnInputCutShortIsConvertedWithAWarning)
+{
+    std::string why;
+    ASSERT_TRUE(lumotest::makeClip(clips.file("cut.avi"), 6, 176, 144, 25, &why)) << why;
+    ASSERT_TRUE(add(clips.file("cut.avi")));
+    ASSERT_EQ(files.durations[0], 6);
+    fs::resize_file(clips.file("cut.avi"), fs::file_size(clips.file("cut.avi")) * 2 / 5);
+
+    batch.runConversion();
+
+    const auto shown = view.named("message");
+    ASSERT_EQ(shown.size(), 1u);
+    const std::string& text = shown[0].text;
+    EXPECT_TRUE(text.starts_with("Conversion finished with warnings. Total Time:")) << text;
+    EXPECT_NE(text.find("These files were converted, but their input ended early:\n" + clips.file("cut.avi") +
+                        " (only 00:00:0"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(" of 00:00:06 could be read)"), std::string::npos) << text;
+    EXPECT_EQ(text.find("not converted"), std::string::npos) << text;
+    EXPECT_TRUE(lumotest::probe(clips.file("out/cut.avi")).ok);
 }
 
 } // namespace

@@ -80,20 +80,6 @@ COLORREF clientPixel(HWND window, int x, int y)
     return screenShot()->contains(p.x, p.y) ? gdi::colorFromPixel(screenShot()->pixel(p.x, p.y)) : CLR_INVALID;
 }
 
-TempFolder::TempFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "lumo-hover-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("no temporary folder");
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 void writeFile(const std::string& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;

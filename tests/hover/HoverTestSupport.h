@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/TempFolder.h"
+
 namespace lumo::test {
 
 // Opens the display and registers the program's artwork, once.
@@ -24,19 +26,6 @@ bool pumpUntil(const std::function<bool()>& condition, int milliseconds = 5000);
 // stood after the last pump.
 COLORREF clientPixel(HWND window, int x, int y);
 POINT screenPoint(HWND window, int x, int y);
-
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 void writeFile(const std::string& path, const std::string& text);
 

@@ -5,6 +5,7 @@
 #include "platform/kernel/Registry.h"
 #include "ui/controls/OsGeneration.h"
 #include "ui/controls/OwnerDrawMenu.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -82,9 +83,7 @@ class ThemeRegistry : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/ownermenu-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        folder_ = temp_.path();
         if (const char* old = std::getenv("XDG_CONFIG_HOME"))
             saved_ = old;
         setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
@@ -95,7 +94,6 @@ protected:
             unsetenv("XDG_CONFIG_HOME");
         else
             setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
-        std::filesystem::remove_all(folder_);
     }
     static void setTheme(const std::string& file)
     {
@@ -109,6 +107,7 @@ protected:
         RegCloseKey(key);
     }
 
+    lumo::test::TempFolder temp_;
     std::string folder_;
     std::string saved_;
 };

@@ -3,6 +3,7 @@
 #include "platform/kernel/Profile.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using lumo::test::readFile;
@@ -99,4 +100,41 @@ TEST(Profile, WriteIntoAMissingFolderFails)
     const std::string ini = dir.file("no/such/folder/option.ini");
     EXPECT_FALSE(WritePrivateProfileStringA("Destinate", "Volume", "1", ini.c_str()));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
+TEST(Profile, AByteOrderMarkIsSkippedAndKept)
+{
+    TempDir dir;
+    const std::string ini = dir.file("option.ini");
+    writeFile(ini, "\xEF\xBB\xBF[Destinate]\r\nVolume=7\r\n");
+    EXPECT_EQ(get(ini, "Destinate", "Volume"), "7");
+    ASSERT_TRUE(WritePrivateProfileStringA("Destinate", "Volume", "9", ini.c_str()));
+    // Still one section, not a second one appended after an unknown first line.
+    EXPECT_EQ(readFile(ini), "\xEF\xBB\xBF[Destinate]\r\nVolume=9\r\n");
+}
+
+TEST(Profile, EachLineKeepsItsOwnEnding)
+{
+    TempDir dir;
+    const std::string ini = dir.file("option.ini");
+    // Mixed endings and a stray carriage return, as hand edits leave them.
+    writeFile(ini, "[Other]\nkeep=1\r\nnote=a\r\r\n[Destinate]\nVolume=1\nLast=x\r");
+    ASSERT_TRUE(WritePrivateProfileStringA("Destinate", "Volume", "2", ini.c_str()));
+    EXPECT_EQ(readFile(ini), "[Other]\nkeep=1\r\nnote=a\r\r\n[Destinate]\nVolume=2\nLast=x\r\r\n");
+    ASSERT_TRUE(WritePrivateProfileStringA("Destinate", "New", "3", ini.c_str()));
+    EXPECT_EQ(get(ini, "Destinate", "New"), "3");
+    EXPECT_EQ(get(ini, "Destinate", "Last"), "x");
+}
+
+TEST(Profile, WhatIsNotARegularFileReadsAsMissing)
+{
+    TempDir dir;
+    const std::string fifo = dir.file("fifo.ini");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.file("folder.ini"));
+    // A FIFO with no writer would hold the reader for ever.
+    for (const std::string& ini : {fifo, dir.file("folder.ini"), std::string("/dev/zero")}) {
+        EXPECT_EQ(get(ini, "Destinate", "Volume"), "dflt") << ini;
+        EXPECT_EQ(GetPrivateProfileIntA("Destinate", "Volume", 20, ini.c_str()), 20u) << ini;
+    }
 }

@@ -11,20 +11,6 @@
 
 namespace lumo::test {
 
-TempDir::TempDir()
-{
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/lumo-test-XXXXXX";
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -5,19 +5,11 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
+
 namespace lumo::test {
 
-// A fresh folder, removed with everything in it at the end of the test.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using TempDir = TempFolder;
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& content);

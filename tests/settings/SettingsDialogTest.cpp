@@ -65,6 +65,43 @@ const Items MpegSizes = {"Original",  "80 x 60",   "96 x 72",   "128 x 96",  "16
                          "176 x 144", "192 x 144", "240 x 180", "320 x 200", "320 x 240", "352 x 240",
                          "352 x 288", "480 x 480", "480 x 576", "640 x 480", "720 x 480", "720 x 576"};
 const Items AviRates = {"Original", "14.985 fps", "20.0 fps", "23.976 fps", "24.0 fps", "25.0 fps", "29.97 fps", "30.0 fps"};
+// Today's formats.
+const Items H264Qualities = {
+    "1.Lowest (constant quality: CRF 30; audio bitrate: 96kbps)",
+    "2.Low    (constant quality: CRF 27; audio bitrate:128kbps)",
+    "3.Normal (constant quality: CRF 24; audio bitrate:128kbps)",
+    "4.Good   (constant quality: CRF 22; audio bitrate:160kbps)",
+    "5.High   (constant quality: CRF 20; audio bitrate:192kbps)",
+    "6.Best   (constant quality: CRF 18; audio bitrate:256kbps)",
+};
+const Items H265Qualities = {
+    "1.Lowest (constant quality: CRF 32; audio bitrate: 96kbps)",
+    "2.Low    (constant quality: CRF 29; audio bitrate:128kbps)",
+    "3.Normal (constant quality: CRF 26; audio bitrate:128kbps)",
+    "4.Good   (constant quality: CRF 24; audio bitrate:160kbps)",
+    "5.High   (constant quality: CRF 22; audio bitrate:192kbps)",
+    "6.Best   (constant quality: CRF 20; audio bitrate:256kbps)",
+};
+const Items Vp9Qualities = {
+    "1.Lowest (constant quality: CRF 42; audio bitrate: 64kbps)",
+    "2.Low    (constant quality: CRF 38; audio bitrate: 96kbps)",
+    "3.Normal (constant quality: CRF 35; audio bitrate: 96kbps)",
+    "4.Good   (constant quality: CRF 32; audio bitrate:128kbps)",
+    "5.High   (constant quality: CRF 28; audio bitrate:160kbps)",
+    "6.Best   (constant quality: CRF 24; audio bitrate:192kbps)",
+};
+const Items Av1Qualities = {
+    "1.Lowest (constant quality: CRF 45; audio bitrate: 64kbps)",
+    "2.Low    (constant quality: CRF 41; audio bitrate: 96kbps)",
+    "3.Normal (constant quality: CRF 38; audio bitrate: 96kbps)",
+    "4.Good   (constant quality: CRF 35; audio bitrate:128kbps)",
+    "5.High   (constant quality: CRF 30; audio bitrate:160kbps)",
+    "6.Best   (constant quality: CRF 26; audio bitrate:192kbps)",
+};
+const Items HdSizes = {"Original",   "426 x 240",   "640 x 360",   "854 x 480",
+                       "1280 x 720", "1920 x 1080", "2560 x 1440", "3840 x 2160"};
+const Items HdRates = {"Original", "23.976 fps", "24.0 fps",  "25.0 fps", "29.97 fps",
+                       "30.0 fps", "50.0 fps",   "59.94 fps", "60.0 fps"};
 const Items MpegRates = {"Original", "23.976 fps", "24.0 fps", "25.0 fps", "29.97 fps", "30.0 fps"};
 const Items MpegAspects = {"1:1    (PC VAG)", "4:3    (Standard TV)", "16:9   (Wide screen TV)", "2.21:1 (CinemaScope movie)"};
 const Items DiscAspects = {"4:3    (Standard TV)", "16:9   (Wide screen TV)"};
@@ -271,6 +308,12 @@ ConversionSettings distinctSettings()
     s.dvdAspect = 0;
     s.volume = 27;
     s.letterbox = 0;
+    s.mp4H264Quality = 5;
+    s.mp4H265Quality = 0;
+    s.webmQuality = 1;
+    s.av1Quality = 2;
+    s.hdResolution = 4;
+    s.hdFrameRate = 7;
     return s;
 }
 
@@ -308,10 +351,18 @@ TEST_F(SettingsDialogTest, EachFormatShowsItsListsWithItsOwnChoices)
          noAspect},
         {Asf, {WmvQualities, 7, true}, {{"msmpeg4", "msmpeg4v2", "WMV8"}, 0, true}, {Wma, 1, true}, noTv,
          {AllSizes, 13, true}, autoRate, noAspect},
+        {Mp4H264, {H264Qualities, 5, true}, {{"H.264"}, 0, false}, {{"AAC"}, 0, false}, noTv, {HdSizes, 4, true},
+         {HdRates, 7, true}, noAspect},
+        {Mp4H265, {H265Qualities, 0, true}, {{"H.265"}, 0, false}, {{"AAC"}, 0, false}, noTv, {HdSizes, 4, true},
+         {HdRates, 7, true}, noAspect},
+        {WebmVp9, {Vp9Qualities, 1, true}, {{"VP9"}, 0, false}, {{"Opus"}, 0, false}, noTv, {HdSizes, 4, true},
+         {HdRates, 7, true}, noAspect},
+        {MkvAv1, {Av1Qualities, 2, true}, {{"AV1"}, 0, false}, {{"Opus"}, 0, false}, noTv, {HdSizes, 4, true},
+         {HdRates, 7, true}, noAspect},
     };
     // Visit the formats out of order, so each list is refilled from another
     // format's contents.
-    for (int order : {9, 1, 7, 0, 5, 2, 8, 3, 6, 4}) {
+    for (int order : {9, 12, 1, 7, 10, 0, 5, 13, 2, 8, 3, 11, 6, 4}) {
         const Case& c = cases[order];
         choose(FormatList, c.format);
         SCOPED_TRACE(list(FormatList).items[c.format]);
@@ -329,8 +380,10 @@ TEST_F(SettingsDialogTest, DefaultsAsShownAndSnapshot)
 {
     show();
     EXPECT_EQ(textOf(FormatList), "AVI Format (*.avi)");
-    EXPECT_EQ(list(FormatList).items.size(), 10u);
-    EXPECT_EQ(list(FormatList).items.back(), "ASF Format (*.ASF)");
+    EXPECT_EQ(list(FormatList).items.size(), 14u);
+    EXPECT_EQ(list(FormatList).items[9], "ASF Format (*.ASF)");
+    EXPECT_EQ(list(FormatList).items[10], "MP4 H.264 Format (*.mp4)");
+    EXPECT_EQ(list(FormatList).items.back(), "MKV AV1 Format (*.mkv)");
     EXPECT_EQ(textOf(QualityList), "5.Medium (video bitrate:1000kbps; audio bitrate:128kbps)");
     EXPECT_EQ(list(QualityList).items, AviQualities) << "the template's placeholders are gone";
     EXPECT_EQ(textOf(VideoCodecList), "Divx");
@@ -408,6 +461,9 @@ TEST_F(SettingsDialogTest, EverySettingCanBeChangedByTheUser)
         {"wmvAudioCodec", Wmv, AudioCodecList, 0},     {"asfAudioCodec", Asf, AudioCodecList, 0},
         {"aviResolution", Avi, ResolutionList, 5}, {"mpegResolution", Mpeg2, ResolutionList, 5},
         {"aviFrameRate", Avi, FrameRateList, 3},  {"mpegFrameRate", Mpeg1, FrameRateList, 3},
+        {"mp4H264Quality", Mp4H264, QualityList, 0}, {"mp4H265Quality", Mp4H265, QualityList, 5},
+        {"webmQuality", WebmVp9, QualityList, 0}, {"av1Quality", MkvAv1, QualityList, 5},
+        {"hdResolution", Mp4H265, ResolutionList, 5}, {"hdFrameRate", MkvAv1, FrameRateList, 2},
         {"volume", Avi, VolumeSlider, 3},         {"outputFormat", Svcd, FormatList, Svcd},
     };
     ConversionSettings expected;

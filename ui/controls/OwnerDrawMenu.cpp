@@ -84,21 +84,18 @@ bool OwnerDrawMenu::AppendLevel(const std::vector<lumo::MenuTemplateItem>& level
         const UINT flags = entry.flags & ~MF_END;
         const std::u16string caption = OwnerMenuItem::FromUtf8(entry.text);
         if ((flags & MF_POPUP) || !entry.items.empty()) {
-            auto* sub = new OwnerDrawMenu;
+            auto sub = std::make_unique<OwnerDrawMenu>();
             sub->selectedCheck_ = selectedCheck_;
             sub->unselectedCheck_ = unselectedCheck_;
             sub->checkImages_ = checkImages_;
             sub->checkImagesShared_ = true;
             sub->look_ = look_;
-            if (!sub->CreatePopupMenu()) {
-                delete sub;
+            if (!sub->CreatePopupMenu() ||
+                !AppendOwnerItem(caption, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub->m_hMenu), -1))
                 return false;
-            }
-            if (!AppendOwnerItem(caption, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub->m_hMenu), -1)) {
-                delete sub;
-                return false;
-            }
-            if (!sub->AppendLevel(entry.items))
+            OwnerDrawMenu& child = *sub;
+            ownedSubmenus_.push_back(std::move(sub));
+            if (!child.AppendLevel(entry.items))
                 return false;
             continue;
         }
@@ -161,7 +158,7 @@ BOOL OwnerDrawMenu::AppendOwnerItem(const std::u16string& text, UINT flags, UINT
         flags = (flags & MF_BYPOSITION) ? 0xD00 : 0x900;
     if ((flags & MF_POPUP) && !::IsMenu(reinterpret_cast<HMENU>(commandId)))
         return FALSE;
-    auto* record = new OwnerMenuItem;
+    auto record = std::make_unique<OwnerMenuItem>();
     record->text = text;
     record->flags = flags;
     record->commandId = commandId;
@@ -180,12 +177,10 @@ BOOL OwnerDrawMenu::AppendOwnerItem(const std::u16string& text, UINT flags, UINT
         if (loaded)
             ImageList_Destroy(loaded);
     }
-    const BOOL appended = ::AppendMenuA(m_hMenu, flags, commandId, reinterpret_cast<LPCSTR>(record));
-    if (!appended) {
-        delete record;
+    const BOOL appended = ::AppendMenuA(m_hMenu, flags, commandId, reinterpret_cast<LPCSTR>(record.get()));
+    if (!appended)
         return FALSE;
-    }
-    items_.push_back(record);
+    items_.push_back(std::move(record));
     if (flags & MF_POPUP) {
         registeredSubmenus().push_back(reinterpret_cast<HMENU>(commandId));
         submenus_.push_back(reinterpret_cast<HMENU>(commandId));
@@ -199,16 +194,14 @@ BOOL OwnerDrawMenu::ReplaceOwnerItem(UINT position, UINT flags, UINT_PTR command
 {
     if (!m_hMenu)
         return FALSE;
-    auto* record = new OwnerMenuItem;
+    auto record = std::make_unique<OwnerMenuItem>();
     record->text = OwnerMenuItem::FromUtf8(text ? text : "");
     record->flags = flags;
     record->commandId = commandId;
     record->sharedImageIndex = MenuImages::SlotOf(commandId);
-    const LPCSTR data = (flags & MF_OWNERDRAW) ? reinterpret_cast<LPCSTR>(record) : text;
-    if (!::ModifyMenuA(m_hMenu, position, flags, commandId, data)) {
-        delete record;
+    const LPCSTR data = (flags & MF_OWNERDRAW) ? reinterpret_cast<LPCSTR>(record.get()) : text;
+    if (!::ModifyMenuA(m_hMenu, position, flags, commandId, data))
         return FALSE;
-    }
     // The replaced item's record goes with it, so nothing is left pointing
     // at a record the menu no longer uses.
     std::size_t index = items_.size();
@@ -221,26 +214,20 @@ BOOL OwnerDrawMenu::ReplaceOwnerItem(UINT position, UINT flags, UINT_PTR command
                 break;
             }
     }
-    if (index < items_.size()) {
-        delete items_[index];
-        items_[index] = record;
-    } else {
-        items_.push_back(record);
-    }
+    if (index < items_.size())
+        items_[index] = std::move(record);
+    else
+        items_.push_back(std::move(record));
     return TRUE;
 }
 
 BOOL OwnerDrawMenu::DestroyMenu()
 {
     unregisterSubmenu(m_hMenu);
-    for (HMENU sub : submenus_) {
+    for (HMENU sub : submenus_)
         unregisterSubmenu(sub);
-        if (auto* menu = dynamic_cast<OwnerDrawMenu*>(CMenu::FromHandlePermanent(sub)))
-            delete menu;
-    }
     submenus_.clear();
-    for (OwnerMenuItem* record : items_)
-        delete record;
+    ownedSubmenus_.clear();
     items_.clear();
     if (checkImages_ && !checkImagesShared_)
         ImageList_Destroy(checkImages_);
@@ -278,27 +265,26 @@ std::u16string OwnerDrawMenu::SystemCaption(int position) const
 
 void OwnerDrawMenu::ResyncItems()
 {
-    for (OwnerMenuItem* record : items_)
-        record->used = false;
-    std::vector<OwnerMenuItem*> updated;
-    auto take = [this](UINT_PTR id) -> OwnerMenuItem* {
-        for (OwnerMenuItem* record : items_)
-            if (!record->used && record->commandId == id)
-                return record;
+    // Records are moved into the rebuilt list as their items are found;
+    // what is left of the old list goes with it.
+    std::vector<std::unique_ptr<OwnerMenuItem>> updated;
+    auto take = [this](UINT_PTR id) -> std::unique_ptr<OwnerMenuItem> {
+        for (auto& record : items_)
+            if (record && record->commandId == id)
+                return std::move(record);
         return nullptr;
     };
     // New records are made here rather than through ReplaceOwnerItem, which
     // would file them at their position in the list being rebuilt.
-    auto replace = [this](int position, UINT flags, UINT_PTR id, const std::u16string& text) -> OwnerMenuItem* {
-        auto* record = new OwnerMenuItem;
+    auto replace = [this](int position, UINT flags, UINT_PTR id,
+                          const std::u16string& text) -> std::unique_ptr<OwnerMenuItem> {
+        auto record = std::make_unique<OwnerMenuItem>();
         record->text = text;
         record->flags = flags;
         record->commandId = id;
         record->sharedImageIndex = MenuImages::SlotOf(id);
-        if (!::ModifyMenuA(m_hMenu, static_cast<UINT>(position), flags, id, reinterpret_cast<LPCSTR>(record))) {
-            delete record;
+        if (!::ModifyMenuA(m_hMenu, static_cast<UINT>(position), flags, id, reinterpret_cast<LPCSTR>(record.get())))
             return nullptr;
-        }
         return record;
     };
     const int count = GetMenuItemCount();
@@ -306,7 +292,7 @@ void OwnerDrawMenu::ResyncItems()
         const UINT state = ::GetMenuState(m_hMenu, static_cast<UINT>(position), MF_BYPOSITION);
         const std::u16string caption = SystemCaption(position);
         const auto at = static_cast<UINT>(position);
-        OwnerMenuItem* record = nullptr;
+        std::unique_ptr<OwnerMenuItem> record;
         if (HMENU sub = ::GetSubMenu(m_hMenu, position)) {
             const auto id = reinterpret_cast<UINT_PTR>(sub);
             record = take(id);
@@ -317,7 +303,7 @@ void OwnerDrawMenu::ResyncItems()
         } else if (state & MF_SEPARATOR) {
             record = take(0);
             if (record)
-                ::ModifyMenuA(m_hMenu, at, record->flags | MF_BYPOSITION, 0, reinterpret_cast<LPCSTR>(record));
+                ::ModifyMenuA(m_hMenu, at, record->flags | MF_BYPOSITION, 0, reinterpret_cast<LPCSTR>(record.get()));
             else
                 record = replace(position, (state & 0xFFFF) | 0x0D00, 0, std::u16string());
         } else {
@@ -327,19 +313,14 @@ void OwnerDrawMenu::ResyncItems()
                 record->flags = state | 0x0500;
                 if (!caption.empty())
                     record->text = caption;
-                ::ModifyMenuA(m_hMenu, at, record->flags, id, reinterpret_cast<LPCSTR>(record));
+                ::ModifyMenuA(m_hMenu, at, record->flags, id, reinterpret_cast<LPCSTR>(record.get()));
             } else {
                 record = replace(position, state | 0x0500, id, caption);
             }
         }
-        if (record) {
-            record->used = true;
-            updated.push_back(record);
-        }
+        if (record)
+            updated.push_back(std::move(record));
     }
-    for (OwnerMenuItem* record : items_)
-        if (!record->used)
-            delete record;
     items_ = std::move(updated);
 }
 
@@ -369,15 +350,15 @@ bool OwnerDrawMenu::GetCommandText(UINT_PTR commandId, std::u16string& text) con
 
 const OwnerMenuItem* OwnerDrawMenu::Record(int index) const
 {
-    return index >= 0 && index < RecordCount() ? items_[static_cast<std::size_t>(index)] : nullptr;
+    return index >= 0 && index < RecordCount() ? items_[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
 OwnerMenuItem* OwnerDrawMenu::FindRecord(ULONG_PTR data) const
 {
     // Item data from the message is only trusted when it is one of ours.
-    for (OwnerMenuItem* record : items_)
-        if (reinterpret_cast<ULONG_PTR>(record) == data)
-            return record;
+    for (const auto& record : items_)
+        if (reinterpret_cast<ULONG_PTR>(record.get()) == data)
+            return record.get();
     return nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "framework/CMenu.h"
 #include "ui/controls/OwnerMenuItem.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,8 +79,11 @@ private:
     HBITMAP ImageBitmap(const OwnerMenuItem& record) const;
     bool CheckImagesApply(bool selected) const;
 
-    std::vector<OwnerMenuItem*> items_;
+    // The records the menu's items point at, in item order.
+    std::vector<std::unique_ptr<OwnerMenuItem>> items_;
     std::vector<HMENU> submenus_;
+    // The submenus made from a template.
+    std::vector<std::unique_ptr<OwnerDrawMenu>> ownedSubmenus_;
     COLORREF maskColour_ = RGB(192, 192, 192);
     bool useMaskColour_ = false;
     HIMAGELIST checkImages_ = nullptr;

@@ -132,9 +132,9 @@ void OwnerDrawMenu::AlignShortcutColumn()
     MeasuringDC context;
     MenuFont font(context.dc());
     int widest = 0;
-    for (const OwnerMenuItem* record : items_)
+    for (const auto& record : items_)
         widest = std::max(widest, static_cast<int>(textExtent(context.dc(), record->Label() + u" ").cx));
-    for (OwnerMenuItem* record : items_) {
+    for (const auto& record : items_) {
         const auto tab = record->text.find(u'\t');
         if (tab == std::u16string::npos)
             continue;

@@ -16,7 +16,6 @@ public:
     int ownImageMark = -1;
     UINT flags = 0;
     UINT_PTR commandId = 0;
-    bool used = false;
     // Not owned: whoever sets a list of its own keeps it alive.
     HIMAGELIST ownImages = nullptr;
     void* context = nullptr;

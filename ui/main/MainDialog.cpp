@@ -21,6 +21,7 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -318,7 +319,8 @@ void MainDialog::addFiles(const std::vector<std::string>& chosen)
         return;
 
     probing_ = true;
-    std::vector<std::string> failed;
+    // Each failed file with the encoder's reason, when it gave one.
+    std::vector<std::pair<std::string, std::string>> failed;
     std::size_t refused = 0;
     bool encoderMissing = false;
     for (const std::string& chosenPath : chosen) {
@@ -335,12 +337,13 @@ void MainDialog::addFiles(const std::vector<std::string>& chosen)
         job.inputPath = path;
         job.outputPath = output;
         job.mode = EncoderRunMode::Probe;
-        if (runEncoder(settings_, geometry_, 0, job, GetSafeHwnd()) != 0) {
+        std::string reason;
+        if (runEncoder(settings_, geometry_, 0, job, GetSafeHwnd(), nullptr, &reason) != 0) {
             encoderMissing = true;
             break;
         }
         if (progress_.probeFailed)
-            failed.push_back(path);
+            failed.emplace_back(path, reason);
         else
             fileList_.appendPending(path);
     }
@@ -353,10 +356,13 @@ void MainDialog::addFiles(const std::vector<std::string>& chosen)
         AfxMessageBox(text.c_str(), MB_OK);
         return;
     }
-    for (const std::string& path : failed) {
+    for (const auto& [path, reason] : failed) {
         char text[2 * ConversionSettings::TextSize];
         std::snprintf(text, sizeof text, LoadFailedText, path.c_str());
-        AfxMessageBox(text, MB_OK);
+        std::string shown = text;
+        if (!reason.empty())
+            shown += "\n" + reason;
+        AfxMessageBox(shown.c_str(), MB_OK);
     }
     if (refused > 0)
         AfxMessageBox(ListFullText, MB_OK);

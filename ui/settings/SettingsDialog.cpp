@@ -1,7 +1,11 @@
 #include "ui/settings/SettingsDialog.h"
 
+#include "engine/ModernFormats.h"
 #include "engine/OutputFormat.h"
 #include "ui/settings/AspectLabels.h"
+
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -76,6 +80,26 @@ constexpr const char* AviAudioCodecs[] = {"MP3", "AC3"};
 constexpr const char* MpegAudioCodecs[] = {"MP2"};
 constexpr const char* DvdAudioCodecs[] = {"AC3", "MP2"};
 constexpr const char* WindowsMediaAudioCodecs[] = {"WMAv1", "WMAv2"};
+
+constexpr const char* H264VideoCodecs[] = {"H.264"};
+constexpr const char* H265VideoCodecs[] = {"H.265"};
+constexpr const char* Vp9VideoCodecs[] = {"VP9"};
+constexpr const char* Av1VideoCodecs[] = {"AV1"};
+constexpr const char* AacAudioCodecs[] = {"AAC"};
+constexpr const char* OpusAudioCodecs[] = {"Opus"};
+
+// The texts of one of today's lists, gathered once per list and kept for
+// the life of the program, as the tables they come from.
+template <typename Item>
+std::span<const char* const> textsOf(std::span<const Item> items)
+{
+    static std::map<const Item*, std::vector<const char*>> lists;
+    std::vector<const char*>& texts = lists[items.data()];
+    if (texts.empty())
+        for (const Item& item : items)
+            texts.push_back(item.text);
+    return texts;
+}
 
 constexpr const char* TvModes[] = {"NTSC", "PAL"};
 constexpr const char* NoChoice[] = {"None"};
@@ -178,6 +202,10 @@ SettingsDialog::ListContent SettingsDialog::qualityContent()
     case Dvd: return {DvdQualities, &copy_.dvdQuality, true};
     case Wmv:
     case Asf: return {WmvQualities, &copy_.wmvQuality, true};
+    case Mp4H264: return {textsOf(modernQualities(Mp4H264)), &copy_.mp4H264Quality, true};
+    case Mp4H265: return {textsOf(modernQualities(Mp4H265)), &copy_.mp4H265Quality, true};
+    case WebmVp9: return {textsOf(modernQualities(WebmVp9)), &copy_.webmQuality, true};
+    case MkvAv1: return {textsOf(modernQualities(MkvAv1)), &copy_.av1Quality, true};
     default: return {AviQualities, &copy_.aviQuality, true};
     }
 }
@@ -194,6 +222,10 @@ SettingsDialog::ListContent SettingsDialog::videoCodecContent()
     case Xvid: return {XvidVideoCodecs, nullptr, false};
     case Wmv: return {WmvVideoCodecs, nullptr, false};
     case Asf: return {AsfVideoCodecs, &copy_.asfVideoCodec, true};
+    case Mp4H264: return {H264VideoCodecs, nullptr, false};
+    case Mp4H265: return {H265VideoCodecs, nullptr, false};
+    case WebmVp9: return {Vp9VideoCodecs, nullptr, false};
+    case MkvAv1: return {Av1VideoCodecs, nullptr, false};
     default: return {AviVideoCodecs, &copy_.aviVideoCodec, true};
     }
 }
@@ -210,6 +242,10 @@ SettingsDialog::ListContent SettingsDialog::audioCodecContent()
     case Dvd: return {DvdAudioCodecs, &copy_.dvdAudioCodec, true};
     case Wmv: return {WindowsMediaAudioCodecs, &copy_.wmvAudioCodec, true};
     case Asf: return {WindowsMediaAudioCodecs, &copy_.asfAudioCodec, true};
+    case Mp4H264:
+    case Mp4H265: return {AacAudioCodecs, nullptr, false};
+    case WebmVp9:
+    case MkvAv1: return {OpusAudioCodecs, nullptr, false};
     default: return {AviAudioCodecs, &copy_.aviAudioCodec, true};
     }
 }
@@ -230,6 +266,10 @@ SettingsDialog::ListContent SettingsDialog::resolutionContent()
     case Dvd: return {DvdResolutions, &copy_.tvMode, false};
     case Mpeg1:
     case Mpeg2: return {MpegResolutions, &copy_.mpegResolution, true};
+    case Mp4H264:
+    case Mp4H265:
+    case WebmVp9:
+    case MkvAv1: return {textsOf(modernSizes()), &copy_.hdResolution, true};
     default: return {AnyResolutions, &copy_.aviResolution, true};
     }
 }
@@ -244,6 +284,10 @@ SettingsDialog::ListContent SettingsDialog::frameRateContent()
     case Mpeg2: return {MpegFrameRates, &copy_.mpegFrameRate, true};
     case Wmv:
     case Asf: return {AutoFrameRate, nullptr, false};
+    case Mp4H264:
+    case Mp4H265:
+    case WebmVp9:
+    case MkvAv1: return {textsOf(modernFrameRates()), &copy_.hdFrameRate, true};
     default: return {AviFrameRates, &copy_.aviFrameRate, true};
     }
 }
