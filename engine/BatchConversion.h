@@ -22,6 +22,8 @@ public:
     // Runs the whole batch, taking window messages while each encoder runs;
     // returns when it is finished, cancelled or stopped.
     void runConversion();
+    // Files of this run that failed so far.
+    int failedCount() const { return static_cast<int>(failures_.size()); }
 
     static constexpr const char* StartText =
         "Total time:00:00:00,Elapsed time:00:00:00;Finished 0.0%";

@@ -87,10 +87,17 @@ void CWnd::CenterWindow(CWnd* alternate)
     if (!over)
         over = ::GetWindow(m_hWnd, GW_OWNER);
     CRect area;
-    if (over)
+    MONITORINFO monitor {sizeof monitor, {}, {}, 0};
+    POINT pointer {0, 0};
+    if (over && ::IsWindowVisible(over)) {
         ::GetWindowRect(over, &area);
-    else
+    } else if (::GetCursorPos(&pointer) &&
+               ::GetMonitorInfoA(::MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        // Nothing to centre on: the monitor the user works on.
+        area = monitor.rcWork;
+    } else {
         area = CRect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    }
     CRect window;
     GetWindowRect(&window);
     CPoint at(area.left + (area.Width() - window.Width()) / 2, area.top + (area.Height() - window.Height()) / 2);

@@ -12,6 +12,9 @@ packages=(
   libx11-dev libxext-dev libfreetype-dev libfontconfig-dev libpng-dev
   fonts-dejavu-core fonts-liberation fonts-droid-fallback     # text; the last one has CJK glyphs
   xvfb xauth xdg-utils                                        # X11 tests, opening help and links
+  libxrandr-dev libxtst-dev libdbus-1-dev                     # monitors, synthetic X input, notifications
+  openbox xclip x11-xkb-utils xkb-data x11-xserver-utils      # desktop tests: window manager, clipboard, layouts, monitors
+  dbus-daemon dbus-session-bus-common x11-utils               # desktop tests: a session bus; xprop and xwininfo
   vcdimager dvdauthor                                         # checks of VCD, SVCD and DVD output
   desktop-file-utils appstream                                # validating the installed desktop files
   mount util-linux                                            # read-only program folders in start tests

@@ -1,6 +1,6 @@
 #include "platform/controls/Edit.h"
 
-#include "platform/controls/TextClipboard.h"
+#include "platform/user/Clipboard.h"
 #include "platform/gdi/StylePainter.h"
 
 #include <algorithm>
@@ -48,6 +48,7 @@ LRESULT Edit::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDBLCLK: return onDoubleClick(lParam);
     case WM_MOUSEMOVE: return onMouseMove(wParam, lParam);
     case WM_LBUTTONUP: return onButtonUp();
+    case WM_MBUTTONDOWN: return onMiddleButtonDown(lParam);
     case WM_CAPTURECHANGED: return onCaptureChanged();
     case WM_KEYDOWN: return onKeyDown(wParam, lParam);
     case WM_CHAR: return onChar(wParam);
@@ -193,6 +194,9 @@ void Edit::setSelection(std::size_t anchor, std::size_t caret)
         return;
     anchor_ = anchor;
     caret_ = caret;
+    // Selected text is the primary selection of the desktop.
+    if (hasSelection() && !(style() & ES_PASSWORD))
+        Clipboard::setText(Selection::Primary, selectedText());
     scrollToCaret();
     restartBlink();
     invalidate();
@@ -283,7 +287,7 @@ LRESULT Edit::onCopy() const
     // Passwords never leave the control.
     if (!hasSelection() || (style() & ES_PASSWORD))
         return 0;
-    TextClipboard::instance().setText(text_.substr(selectionStart(), selectionEnd() - selectionStart()));
+    Clipboard::setText(Selection::Clipboard, selectedText());
     return 1;
 }
 
@@ -300,7 +304,20 @@ LRESULT Edit::onPaste()
 {
     if (readOnly())
         return 0;
-    replaceSelection(TextClipboard::instance().text(), true);
+    replaceSelection(Clipboard::text(Selection::Clipboard), true);
+    return 0;
+}
+
+LRESULT Edit::onMiddleButtonDown(LPARAM lParam)
+{
+    // The desktop's way of pasting what is selected anywhere.
+    if (readOnly())
+        return 0;
+    if (GetFocus() != handle())
+        SetFocus(handle());
+    const std::size_t at = offsetAt(GET_X_LPARAM(lParam));
+    setSelection(at, at);
+    replaceSelection(Clipboard::text(Selection::Primary), true);
     return 0;
 }
 

@@ -43,6 +43,7 @@ private:
     LRESULT onCut();
     LRESULT onPaste();
     LRESULT onClear();
+    LRESULT onMiddleButtonDown(LPARAM lParam);
     LRESULT onGetRect(LPARAM rect) const;
     LRESULT onGetDlgCode() const;
     LRESULT onUndo();
@@ -53,6 +54,7 @@ private:
     std::size_t selectionStart() const { return std::min(anchor_, caret_); }
     std::size_t selectionEnd() const { return std::max(anchor_, caret_); }
     bool hasSelection() const { return anchor_ != caret_; }
+    std::string selectedText() const { return text_.substr(selectionStart(), selectionEnd() - selectionStart()); }
     void setSelection(std::size_t anchor, std::size_t caret);
     // Puts text in place of the selection; false when the limit, the
     // style or the width refuses it. Notifies EN_UPDATE and EN_CHANGE.

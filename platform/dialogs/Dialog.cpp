@@ -153,10 +153,19 @@ HWND Dialog::create(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLG
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
     const int width = frame.right - frame.left, height = frame.bottom - frame.top;
     POINT at {MulDiv(t.x, base.cx, 4), MulDiv(t.y, base.cy, 8)};
-    if (t.style & DS_CENTER) {
+    const bool ownerShows = owner && IsWindowVisible(owner);
+    // A top-level dialog of no visible owner and no position of its own
+    // opens in the middle of the monitor the user works on.
+    const bool unplaced = !(style & WS_CHILD) && !ownerShows && t.x == 0 && t.y == 0;
+    if ((t.style & DS_CENTER) || unplaced) {
         RECT area {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-        if (owner && IsWindowVisible(owner))
+        POINT pointer {0, 0};
+        GetCursorPos(&pointer);
+        MONITORINFO monitor {sizeof monitor, {}, {}, 0};
+        if (ownerShows)
             GetWindowRect(owner, &area);
+        else if (GetMonitorInfoA(MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST), &monitor))
+            area = monitor.rcWork;
         at = {area.left + (area.right - area.left - width) / 2, area.top + (area.bottom - area.top - height) / 2};
     } else if (owner && !(t.style & DS_ABSALIGN) && !(style & WS_CHILD)) {
         ClientToScreen(owner, &at);

@@ -436,3 +436,24 @@ gdi::Surface Desktop::composeScreen()
 }
 
 } // namespace lumo::display
+
+BOOL FlashWindow(HWND handle, BOOL invert)
+{
+    using namespace lumo;
+    auto window = WindowTable::instance().find(handle);
+    if (!window || window->destroying) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    while (window->parent)
+        window = WindowTable::instance().find(window->parent);
+    auto& s = display::Desktop::state(*window);
+    const BOOL wasActive = GetActiveWindow() == window->handle;
+    // The active window already has the user's eye.
+    const bool urgent = invert && !wasActive;
+    if (s.urgent != urgent) {
+        s.urgent = urgent;
+        display::Desktop::instance().driver().setUrgent(window->handle, urgent);
+    }
+    return wasActive;
+}

@@ -24,6 +24,7 @@ struct WindowState {
     bool internal = false; // RDW_INTERNALPAINT: WM_PAINT even with no update area
     bool activeFrame = false;
     int pressedButton = 0; // HTCLOSE or HTMINBUTTON while the mouse holds it
+    bool urgent = false;   // FlashWindow asked for attention; activation ends it
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
     // Top-level windows only.
@@ -68,6 +69,18 @@ public:
     void cursorChanged(HCURSOR cursor) override;
     void cursorMoved(POINT screen) override;
     void beep(UINT type) override;
+    std::vector<RECT> monitors() override { return driver_->monitors(); }
+    bool pointerPosition(POINT& screen) override { return driver_->pointerPosition(screen); }
+    bool setSelectionText(Selection which, const std::string& text) override
+    {
+        driver_->setSelectionText(which, text);
+        return true;
+    }
+    bool selectionText(Selection which, std::string& text) override
+    {
+        text = driver_->selectionText(which);
+        return true;
+    }
 
     // WindowSurfaceProvider.
     bool targetFor(HWND window, bool wholeWindow, gdi::DeviceContextTarget& target) override;

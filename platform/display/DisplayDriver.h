@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/gdi/Surface.h"
+#include "platform/user/Clipboard.h"
 #include "platform/user/User.h"
 
 #include <memory>
@@ -14,12 +15,20 @@
 
 namespace lumo::display {
 
+using lumo::Selection;
+
 class DisplayDriver {
 public:
     virtual ~DisplayDriver() = default;
 
     virtual const char* name() const = 0;
     virtual SIZE screenSize() const = 0;
+    // The monitors' rectangles, the primary first.
+    virtual std::vector<RECT> monitors() const
+    {
+        const SIZE size = screenSize();
+        return {RECT {0, 0, size.cx, size.cy}};
+    }
 
     // The pixels of a top-level window of the given size; called again when
     // the size changes. The old surface's content need not survive.
@@ -31,6 +40,12 @@ public:
     // Top of the stack first.
     virtual void restack(const std::vector<HWND>& order) = 0;
     virtual void setTitle(HWND window, const std::string& title) = 0;
+    // The window's icons (WM_SETICON), for task bars and switchers.
+    virtual void setIcons(HWND window, HICON big, HICON small) { (void)window, (void)big, (void)small; }
+    // The window became the active one: the display gives it the keyboard.
+    virtual void activate(HWND window) { (void)window; }
+    // Asks the desktop to draw the user's eye to the window (or stop).
+    virtual void setUrgent(HWND window, bool urgent) { (void)window, (void)urgent; }
     virtual void destroyWindow(HWND window) = 0;
     // The pixels of `dirty` (window coordinates) changed.
     virtual void present(HWND window, const RECT& dirty) = 0;
@@ -38,8 +53,15 @@ public:
     // reads the surface after present() returns waits until it is done.
     virtual void beforeDrawing(HWND window) { (void)window; }
 
+    // UTF-8 text of a selection, shared with other programs.
+    virtual void setSelectionText(Selection which, const std::string& text) = 0;
+    virtual std::string selectionText(Selection which) = 0;
+
     virtual void setCursor(HCURSOR cursor) = 0;
     virtual void warpPointer(POINT screen) = 0;
+    // The pointer's place as the device has it; false when only our own
+    // input tells (headless).
+    virtual bool pointerPosition(POINT& screen) const { (void)screen; return false; }
     virtual void beep() = 0;
 
     // Where events arrive (-1: none) and how they are read: the display's

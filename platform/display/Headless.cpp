@@ -1,6 +1,7 @@
 #include "platform/display/Headless.h"
 
 #include "platform/display/Desktop.h"
+#include "platform/display/FileDrop.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/PngCodec.h"
 #include "platform/kernel/Kernel.h"
@@ -108,9 +109,21 @@ void Headless::pressKey(UINT key)
 
 void Headless::typeText(std::string_view text)
 {
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         UINT key = 0;
         bool shift = false;
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            // Characters no US key types arrive as a layout would send them:
+            // a key press that carries its text.
+            std::size_t end = i + 1;
+            while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+                ++end;
+            InputRouter::instance().injectKey(PacketKey, true, now(), std::string(text.substr(i, end - i)));
+            InputRouter::instance().injectKey(PacketKey, false, now());
+            i = end - 1;
+            continue;
+        }
         if (!Keyboard::keyFor(c, key, shift))
             continue;
         if (shift)
@@ -119,6 +132,15 @@ void Headless::typeText(std::string_view text)
         if (shift)
             keyUp(VK_SHIFT);
     }
+}
+
+bool Headless::dropUris(POINT screen, const std::string& uriList)
+{
+    open();
+    int area = HTNOWHERE;
+    auto window = WindowGeometry::live(WindowGeometry::hitTest(screen, &area));
+    auto top = window ? WindowGeometry::root(window) : nullptr;
+    return top && FileDrop::deliver(top->handle, screen, uriList);
 }
 
 int Headless::runUntilIdle()

@@ -36,9 +36,13 @@ public:
     static void keyDown(UINT virtualKey);
     static void keyUp(UINT virtualKey);
     static void pressKey(UINT virtualKey);
-    // Types the characters as key presses (shift where needed).
+    // Types the characters as key presses (shift where needed); UTF-8
+    // characters beyond ASCII as a keyboard layout that has them would.
     static void typeText(std::string_view text);
     static void advanceTime(DWORD milliseconds);
+    // Drops a text/uri-list at a screen point as a file manager would;
+    // false when the window there takes no files now.
+    static bool dropUris(POINT screen, const std::string& uriList);
 
     // Takes and dispatches messages (painting included) until none is left;
     // returns how many there were. Stops at WM_QUIT, leaving it queued.
@@ -53,6 +57,7 @@ public:
     static bool writeWindowPng(HWND window, const std::string& path);
 
 private:
+    static constexpr UINT PacketKey = 0xE7;
     static DWORD now();
 };
 

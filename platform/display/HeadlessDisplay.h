@@ -17,14 +17,24 @@ public:
 
     const char* name() const override { return "headless"; }
     SIZE screenSize() const override { return screen_; }
+    // Several monitors side by side, for placement tests; none: the whole screen.
+    void setMonitors(std::vector<RECT> monitors) { monitors_ = std::move(monitors); }
+    std::vector<RECT> monitors() const override { return monitors_.empty() ? DisplayDriver::monitors() : monitors_; }
     std::shared_ptr<gdi::Surface> createSurface(HWND window, SIZE size) override;
     void showWindow(HWND window, const RECT& rect, DWORD style, DWORD exStyle) override;
     void hideWindow(HWND window, bool minimized) override;
     void moveWindow(HWND, const RECT&) override {}
     void restack(const std::vector<HWND>&) override {}
     void setTitle(HWND, const std::string&) override {}
+    void setUrgent(HWND window, bool urgent) override
+    {
+        urgent_[window] = urgent;
+        urgencyRequests_ += urgent ? 1 : 0;
+    }
     void destroyWindow(HWND window) override;
     void present(HWND, const RECT&) override { ++presents_; }
+    void setSelectionText(Selection which, const std::string& text) override { selections_[static_cast<int>(which)] = text; }
+    std::string selectionText(Selection which) override { return selections_[static_cast<int>(which)]; }
     void setCursor(HCURSOR cursor) override { cursor_ = cursor; }
     void warpPointer(POINT) override {}
     void beep() override { ++beeps_; }
@@ -33,6 +43,8 @@ public:
     int beeps() const { return beeps_; }
     long presents() const { return presents_; }
     bool isMinimized(HWND window) const;
+    bool isUrgent(HWND window) const { return urgent_.count(window) && urgent_.at(window); }
+    int urgencyRequests() const { return urgencyRequests_; }
 
 private:
     SIZE screen_ {1024, 768};
@@ -40,6 +52,10 @@ private:
     int beeps_ = 0;
     long presents_ = 0;
     std::map<HWND, bool> minimized_;
+    std::map<HWND, bool> urgent_;
+    int urgencyRequests_ = 0;
+    std::string selections_[2];
+    std::vector<RECT> monitors_;
 };
 
 } // namespace lumo::display

@@ -269,6 +269,12 @@ LRESULT NonClient::onNcActivate(Window& window, WPARAM active)
 {
     auto& s = Desktop::state(window);
     const bool now = active != 0;
+    if (now && !window.parent)
+        Desktop::instance().driver().activate(window.handle);
+    if (now && !window.parent && s.urgent) {
+        s.urgent = false;
+        Desktop::instance().driver().setUrgent(window.handle, false);
+    }
     if (s.activeFrame != now) {
         s.activeFrame = now;
         if (WindowGeometry::isShowing(window) && hasCaption(window.style))
@@ -365,6 +371,8 @@ LRESULT NonClient::onSetIcon(Window& window, WPARAM kind, HICON icon)
     HICON& slot = kind == ICON_BIG ? s.bigIcon : s.smallIcon;
     const HICON old = slot;
     slot = icon;
+    if (!window.parent)
+        Desktop::instance().driver().setIcons(window.handle, s.bigIcon, s.smallIcon);
     if (hasCaption(window.style) && WindowGeometry::isShowing(window))
         paint(window);
     return reinterpret_cast<LRESULT>(old);

@@ -18,17 +18,24 @@ public:
 
     const char* name() const override { return "x11"; }
     SIZE screenSize() const override;
+    std::vector<RECT> monitors() const override;
     std::shared_ptr<gdi::Surface> createSurface(HWND window, SIZE size) override;
     void showWindow(HWND window, const RECT& rect, DWORD style, DWORD exStyle) override;
     void hideWindow(HWND window, bool minimized) override;
     void moveWindow(HWND window, const RECT& rect) override;
     void restack(const std::vector<HWND>& order) override;
     void setTitle(HWND window, const std::string& title) override;
+    void setIcons(HWND window, HICON big, HICON small) override;
+    void setUrgent(HWND window, bool urgent) override;
+    void activate(HWND window) override;
     void destroyWindow(HWND window) override;
     void present(HWND window, const RECT& dirty) override;
     void beforeDrawing(HWND window) override;
+    void setSelectionText(Selection which, const std::string& text) override;
+    std::string selectionText(Selection which) override;
     void setCursor(HCURSOR cursor) override;
     void warpPointer(POINT screen) override;
+    bool pointerPosition(POINT& screen) const override;
     void beep() override;
     int eventDescriptor() const override;
     void processEvents() override;

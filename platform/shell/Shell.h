@@ -1,7 +1,11 @@
-// Shell execution: starting programs and opening documents.
+// Shell execution: starting programs and opening documents; desktop
+// notifications.
 #pragma once
 
 #include "platform/base/Types.h"
+
+#include <string>
+#include <vector>
 
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
@@ -61,3 +65,9 @@ using LPSHELLEXECUTEINFOA = SHELLEXECUTEINFOA*;
 BOOL ShellExecuteExA(LPSHELLEXECUTEINFOA info);
 HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
                         LPCSTR directory, int showCommand);
+
+namespace lumo::shell {
+// Shows a desktop notification; false when the desktop has no service
+// for them (nothing is shown then, and nothing else happens).
+bool notify(const std::string& summary, const std::string& body);
+} // namespace lumo::shell

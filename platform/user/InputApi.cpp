@@ -86,6 +86,10 @@ BOOL GetCursorPos(LPPOINT point)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    // The display knows where the pointer is even while it is over other
+    // programs, which send us no motion.
+    if (auto* observer = lumo::windowObserver(); observer && observer->pointerPosition(*point))
+        return TRUE;
     *point = InputRouter::instance().cursorPos();
     return TRUE;
 }

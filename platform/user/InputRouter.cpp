@@ -46,12 +46,7 @@ InputRouter& InputRouter::instance()
 InputRouter::InputRouter()
 {
     MessageQueue::setCursorSource([this] { return cursorPos(); });
-    MessageQueue::setKeyTranslator([this](const MSG& msg) {
-        const bool alt = (keys_[VK_MENU] & 0x80) != 0;
-        const bool control = (keys_[VK_CONTROL] & 0x80) != 0 && !alt;
-        return Keyboard::characterFor(static_cast<UINT>(msg.wParam), (keys_[VK_SHIFT] & 0x80) != 0,
-                                      (keys_[VK_CAPITAL] & 0x01) != 0, control);
-    });
+    MessageQueue::setKeyTranslator([this](const MSG& msg) { return typedText(msg); });
 }
 
 bool InputRouter::isInputMessage(UINT m)
@@ -110,16 +105,38 @@ void InputRouter::injectWheel(int delta, DWORD time)
     postRaw(MSG {nullptr, WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<LONG_PTR>(delta)), 0, time, pos});
 }
 
-void InputRouter::injectKey(UINT key, bool down, DWORD time)
+void InputRouter::injectKey(UINT key, bool down, DWORD time, std::string text)
 {
     POINT pos;
+    LPARAM token = 0;
     {
         std::lock_guard lock(mutex_);
         if (key < asyncKeys_.size())
             asyncKeys_[key] = down ? 0x80 : 0;
         pos = devicePos_;
+        if (down && !text.empty()) {
+            nextToken_ = nextToken_ % 255 + 1;
+            typed_[nextToken_] = Typed {key & 0xFF, std::move(text)};
+            token = static_cast<LPARAM>(nextToken_) << 16;
+        }
     }
-    postRaw(MSG {nullptr, down ? static_cast<UINT>(WM_KEYDOWN) : static_cast<UINT>(WM_KEYUP), key, 0, time, pos});
+    postRaw(MSG {nullptr, down ? static_cast<UINT>(WM_KEYDOWN) : static_cast<UINT>(WM_KEYUP), key, token, time, pos});
+}
+
+std::string InputRouter::typedText(const MSG& msg) const
+{
+    const UINT key = static_cast<UINT>(msg.wParam) & 0xFF;
+    const auto token = static_cast<unsigned>((msg.lParam >> 16) & 0xFF);
+    if (token) {
+        std::lock_guard lock(mutex_);
+        if (typed_[token].key == key)
+            return typed_[token].text;
+    }
+    const bool alt = (keys_[VK_MENU] & 0x80) != 0;
+    const bool control = (keys_[VK_CONTROL] & 0x80) != 0 && !alt;
+    const int character = Keyboard::characterFor(key, (keys_[VK_SHIFT] & 0x80) != 0, (keys_[VK_CAPITAL] & 0x01) != 0,
+                                                 control);
+    return character < 0 ? std::string() : std::string(1, static_cast<char>(character));
 }
 
 WPARAM InputRouter::mouseKeyFlags() const
@@ -268,7 +285,8 @@ bool InputRouter::resolveKey(MSG& msg)
     msg.hwnd = target;
     msg.message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     msg.wParam = key;
-    LONG flags = 1;
+    // The scan-code bits carry the token of the text the press typed.
+    LONG flags = 1 | static_cast<LONG>(msg.lParam & 0x00FF0000);
     if (alt && key != VK_MENU)
         flags |= 1 << 29;
     if (wasDown || !down)

@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace lumo {
 
@@ -25,7 +26,9 @@ public:
     void injectMouseMove(POINT screen, DWORD time);
     void injectButton(Button button, bool down, DWORD time);
     void injectWheel(int delta, DWORD time);
-    void injectKey(UINT virtualKey, bool down, DWORD time);
+    // `text` is what a press types in the device's own layout (UTF-8);
+    // without it the character comes from the built-in US layout.
+    void injectKey(UINT virtualKey, bool down, DWORD time, std::string text = {});
     // The queue that takes raw input: the thread that runs the display.
     void setInputQueue(std::shared_ptr<MessageQueue> queue);
 
@@ -69,6 +72,7 @@ private:
     void pointerMovedWhileTracking(POINT screen);
     static void hoverElapsed(HWND window, UINT message, UINT_PTR id, DWORD time);
     WPARAM mouseKeyFlags() const;
+    std::string typedText(const MSG& msg) const;
     void activateNextAfter(HWND window);
     void activateModalPopupOf(const std::shared_ptr<Window>& root);
 
@@ -76,6 +80,14 @@ private:
     // Device state as the device knows it (GetAsyncKeyState, GetCursorPos).
     std::array<BYTE, 256> asyncKeys_ {};
     POINT devicePos_ {0, 0};
+    // Text typed by recent presses, found through the token a key message
+    // carries in its scan-code bits (0: none).
+    struct Typed {
+        UINT key = 0;
+        std::string text;
+    };
+    std::array<Typed, 256> typed_ {};
+    unsigned nextToken_ = 0;
     std::weak_ptr<MessageQueue> inputQueue_;
 
     // Owning-thread state, as of the message last taken (GetKeyState).

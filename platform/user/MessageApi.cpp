@@ -264,15 +264,19 @@ BOOL TranslateMessage(const MSG* msg)
 {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
         return FALSE;
-    const int character = MessageQueue::translateKey(*msg);
-    if (character < 0)
+    const std::string text = MessageQueue::translateKey(*msg);
+    if (text.empty())
         return FALSE;
     const UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
     MSG typed = *msg;
     typed.message = charMessage;
-    typed.wParam = static_cast<WPARAM>(character);
-    // Posted messages come before input, so the character follows its key.
-    MessageQueue::current()->post(typed);
+    // One message per byte: the program's text is single-byte strings that
+    // hold UTF-8. Posted messages come before input, so the characters
+    // follow their key.
+    for (unsigned char byte : text) {
+        typed.wParam = byte;
+        MessageQueue::current()->post(typed);
+    }
     return TRUE;
 }
 

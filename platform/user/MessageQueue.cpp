@@ -33,9 +33,9 @@ std::function<POINT()>& cursorSource()
     return source;
 }
 
-std::function<int(const MSG&)>& keyTranslator()
+std::function<std::string(const MSG&)>& keyTranslator()
 {
-    static std::function<int(const MSG&)> translator;
+    static std::function<std::string(const MSG&)> translator;
     return translator;
 }
 
@@ -87,14 +87,14 @@ void MessageQueue::setCursorSource(std::function<POINT()> source)
     cursorSource() = std::move(source);
 }
 
-void MessageQueue::setKeyTranslator(std::function<int(const MSG&)> translator)
+void MessageQueue::setKeyTranslator(std::function<std::string(const MSG&)> translator)
 {
     keyTranslator() = std::move(translator);
 }
 
-int MessageQueue::translateKey(const MSG& msg)
+std::string MessageQueue::translateKey(const MSG& msg)
 {
-    return keyTranslator() ? keyTranslator()(msg) : -1;
+    return keyTranslator() ? keyTranslator()(msg) : std::string();
 }
 
 void MessageQueue::stamp(MSG& msg) const

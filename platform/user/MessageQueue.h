@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace lumo {
@@ -74,9 +75,10 @@ public:
     // Where the cursor is, for the position stamped on messages; the display
     // sets it.
     static void setCursorSource(std::function<POINT()> source);
-    // Turns a key message into the character it types, or -1; the display sets it.
-    static void setKeyTranslator(std::function<int(const MSG&)> translator);
-    static int translateKey(const MSG& msg);
+    // Turns a key message into the text it types (bytes of UTF-8, empty for
+    // none); the input router sets it.
+    static void setKeyTranslator(std::function<std::string(const MSG&)> translator);
+    static std::string translateKey(const MSG& msg);
 
 private:
     struct Timer {

@@ -369,6 +369,15 @@ HWND GetWindow(HWND handle, UINT relation)
         return window->children.empty() ? nullptr : window->children.front();
     case GW_OWNER:
         return window->owner;
+    case GW_ENABLEDPOPUP:
+        // The enabled, showing popup the window owns, topmost first.
+        for (HWND other : WindowTable::instance().zOrder()) {
+            auto popup = WindowTable::instance().find(other);
+            if (popup && popup->owner == handle && !popup->destroying && (popup->style & WS_VISIBLE) &&
+                !(popup->style & WS_DISABLED))
+                return other;
+        }
+        return nullptr;
     case GW_HWNDFIRST:
     case GW_HWNDLAST:
     case GW_HWNDNEXT:

@@ -90,6 +90,7 @@ struct CREATESTRUCTA {
 #define WS_EX_DLGMODALFRAME 0x00000001L
 #define WS_EX_NOPARENTNOTIFY 0x00000004L
 #define WS_EX_TOPMOST 0x00000008L
+#define WS_EX_ACCEPTFILES 0x00000010L
 #define WS_EX_TRANSPARENT 0x00000020L
 #define WS_EX_TOOLWINDOW 0x00000080L
 #define WS_EX_WINDOWEDGE 0x00000100L
@@ -268,6 +269,7 @@ struct STYLESTRUCT {
 #define GW_HWNDPREV 3
 #define GW_OWNER 4
 #define GW_CHILD 5
+#define GW_ENABLEDPOPUP 6
 
 // WM_NCHITTEST results.
 #define HTERROR (-2)
@@ -437,6 +439,9 @@ HWND GetDesktopWindow();
 BOOL IsChild(HWND parent, HWND window);
 BOOL IsWindowVisible(HWND window);
 BOOL IsWindowEnabled(HWND window);
+// Draws the user's eye to a window that is not active (the task bar's
+// urgency); FALSE stops it. Activation stops it too.
+BOOL FlashWindow(HWND window, BOOL invert);
 BOOL IsIconic(HWND window);
 BOOL IsZoomed(HWND window);
 BOOL EnableWindow(HWND window, BOOL enable);
@@ -484,6 +489,37 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track);
 SHORT GetKeyState(int virtualKey);
 SHORT GetAsyncKeyState(int virtualKey);
 BOOL GetCursorPos(LPPOINT point);
+
+// Files dropped on a window that accepts them (WS_EX_ACCEPTFILES) arrive
+// as WM_DROPFILES with an HDROP in wParam; the receiver calls DragFinish.
+struct HDROP__;
+using HDROP = HDROP__*;
+void DragAcceptFiles(HWND window, BOOL accept);
+// With index 0xFFFFFFFF the number of files; with no buffer the length of
+// one path; otherwise copies the path and returns the bytes copied.
+UINT DragQueryFileA(HDROP drop, UINT index, LPSTR buffer, UINT size);
+// Where the files were dropped, in the window's client coordinates.
+BOOL DragQueryPoint(HDROP drop, POINT* point);
+void DragFinish(HDROP drop);
+
+// Monitors: the rectangles the display shows, each a handle.
+struct HMONITOR__;
+using HMONITOR = HMONITOR__*;
+#define MONITOR_DEFAULTTONULL 0x00000000u
+#define MONITOR_DEFAULTTOPRIMARY 0x00000001u
+#define MONITOR_DEFAULTTONEAREST 0x00000002u
+#define MONITORINFOF_PRIMARY 0x00000001u
+struct MONITORINFO {
+    DWORD cbSize;
+    RECT rcMonitor;
+    RECT rcWork;
+    DWORD dwFlags;
+};
+using LPMONITORINFO = MONITORINFO*;
+HMONITOR MonitorFromPoint(POINT point, DWORD flags);
+HMONITOR MonitorFromWindow(HWND window, DWORD flags);
+BOOL GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info);
+#define GetMonitorInfo GetMonitorInfoA
 BOOL SetCursorPos(int x, int y);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();

@@ -3,6 +3,7 @@
 // can tell which process owns a window and reach it there.
 #pragma once
 
+#include "platform/user/Clipboard.h"
 #include "platform/user/User.h"
 
 #include <map>
@@ -130,6 +131,14 @@ public:
     virtual void cursorChanged(HCURSOR) {}
     virtual void cursorMoved(POINT) {}
     virtual void beep(UINT) {}
+    // The monitors' rectangles in screen coordinates, the primary first.
+    virtual std::vector<RECT> monitors() { return {}; }
+    // The display's selections (UTF-8 text shared with other programs);
+    // false when the display keeps none.
+    virtual bool setSelectionText(Selection which, const std::string& text) { (void)which, (void)text; return false; }
+    virtual bool selectionText(Selection which, std::string& text) { (void)which, (void)text; return false; }
+    // Where the pointer is on the screen, when the display can say.
+    virtual bool pointerPosition(POINT& screen) { (void)screen; return false; }
 };
 void setWindowObserver(WindowObserver* observer);
 WindowObserver* windowObserver();

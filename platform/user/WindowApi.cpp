@@ -276,13 +276,24 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
             owner = WindowTable::instance().find(owner->parent);
         window->owner = owner->handle;
     }
-    if (x == CW_USEDEFAULT) {
-        x = 0;
-        y = 0;
-    }
     if (width == CW_USEDEFAULT) {
         width = 640;
         height = 480;
+    }
+    if (x == CW_USEDEFAULT) {
+        x = 0;
+        y = 0;
+        // A top-level window nobody placed opens in the middle of the
+        // monitor the user works on.
+        if (!(style & WS_CHILD)) {
+            POINT pointer {0, 0};
+            GetCursorPos(&pointer);
+            MONITORINFO info {sizeof info, {}, {}, 0};
+            if (GetMonitorInfoA(MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST), &info)) {
+                x = info.rcWork.left + (info.rcWork.right - info.rcWork.left - width) / 2;
+                y = info.rcWork.top + (info.rcWork.bottom - info.rcWork.top - height) / 2;
+            }
+        }
     }
     window->rect = RECT {x, y, x + width, y + height};
     window->client = RECT {0, 0, width, height};

@@ -17,6 +17,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "res/ConverterResources.h"
 #include "tests/converter/ConverterTestSupport.h"
+#include "tests/converter/RecordingNotifications.h"
 #include "tests/encoder/EncoderTestSupport.h"
 #include "ui/main/MainDialog.h"
 
@@ -72,6 +73,8 @@ protected:
         savedDirectory = fs::current_path();
         programPath = programFolder.file("lumo-converter");
         arguments[0] = programPath.data();
+        // The application profile (the window's place) stays in the test's folder.
+        setenv("XDG_CONFIG_HOME", programFolder.file("config").c_str(), 1);
         ASSERT_TRUE(AfxWinInit(1, arguments));
         setenv("LUMO_PROGRAM_DIR", programFolder.file("").c_str(), 1);
         fs::create_symlink(LUMOENC_PATH, programFolder.file("lumoenc"));
@@ -86,6 +89,7 @@ protected:
         dialog.reset();
         Headless::runUntilIdle();
         fs::current_path(savedDirectory);
+        unsetenv("XDG_CONFIG_HOME");
     }
 
     void writeOptions(const std::string& lines)
@@ -309,6 +313,122 @@ TEST_F(MainDialogTest, AFileTheEncoderCannotReadIsNamedAfterTheOthersAreListed)
                                       " failed.\ncannot open the file: Invalid data found when processing input");
     EXPECT_EQ(dialog->files().count, 1);
     EXPECT_DOUBLE_EQ(dialog->progress().listDuration, 2);
+}
+
+TEST_F(MainDialogTest, DroppedFilesTakeAddsPathAndFoldersOrRemoteItemsAreRefusedByName)
+{
+    open();
+    RECT r {};
+    GetWindowRect(*dialog, &r);
+    const POINT onList {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    auto uri = [](const std::string& path) {
+        std::string out = "file://";
+        for (char c : path)
+            out += c == ' ' ? std::string("%20") : std::string(1, c);
+        return out;
+    };
+    const std::string folder = clips->folder.path();
+    // A file manager's list: CRLF lines, a comment, an escaped blank.
+    ASSERT_TRUE(Headless::dropUris(onList, "# dragged\r\n" + uri(clips->first) + "\r\n" + uri(folder) + "\r\n" +
+                                               "https://example.org/clip.mp4\r\n" + uri(clips->broken) + "\r\n"));
+    Headless::runUntilIdle();
+    ASSERT_EQ(rows(), 1);
+    EXPECT_EQ(cell(0, 1), clips->first);
+    EXPECT_DOUBLE_EQ(dialog->progress().listDuration, 3);
+    std::vector<std::string> shown;
+    for (const auto& box : user.boxes)
+        shown.push_back(box.text.substr(0, box.text.find('\n'))); // the encoder's reason may follow
+    EXPECT_EQ(shown, (std::vector<std::string> {folder + " is a folder. Drop the video files themselves.",
+                                                "https://example.org/clip.mp4 is not a file on this computer and "
+                                                "cannot be added.",
+                                                "Load file " + clips->broken + " failed."}));
+
+    // A disabled main window (a batch or a modal dialog holds it) takes no drop.
+    dialog->EnableWindow(FALSE);
+    EXPECT_FALSE(Headless::dropUris(onList, uri(clips->third) + "\r\n"));
+    Headless::runUntilIdle();
+    EXPECT_EQ(rows(), 1);
+    dialog->EnableWindow(TRUE);
+}
+
+TEST_F(MainDialogTest, TheWindowOpensWhereItWasLeftWhileThatPlaceIsOnAMonitor)
+{
+    auto position = [this] {
+        RECT r {};
+        GetWindowRect(*dialog, &r);
+        return POINT {r.left, r.top};
+    };
+    // The first run opens centred on the screen of 1024 x 768.
+    Headless::mouseMove(500, 400);
+    open();
+    RECT r {};
+    GetWindowRect(*dialog, &r);
+    EXPECT_NEAR((r.left + r.right) / 2, 512, 1);
+    EXPECT_NEAR((r.top + r.bottom) / 2, 384, 1);
+    SetWindowPos(*dialog, nullptr, 123, 77, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    dialog.reset();
+
+    open();
+    EXPECT_EQ(position().x, 123);
+    EXPECT_EQ(position().y, 77);
+    // Left where no monitor shows it now: centred again.
+    SetWindowPos(*dialog, nullptr, 3000, 2000, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    dialog.reset();
+    open();
+    GetWindowRect(*dialog, &r);
+    EXPECT_NEAR((r.left + r.right) / 2, 512, 1);
+    dialog.reset();
+}
+
+TEST_F(MainDialogTest, ABatchEndingWhileTheUserIsElsewhereIsAnnouncedByTheDesktop)
+{
+    converter_test::RecordingNotifications service;
+    ASSERT_FALSE(service.address().empty()) << "no session bus could be started";
+    const char* savedBus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string saved = savedBus ? savedBus : "";
+    setenv("DBUS_SESSION_BUS_ADDRESS", service.address().c_str(), 1);
+    open();
+    add(quoted({clips->third, clips->broken}));
+    add(quoted({clips->first}));
+    ASSERT_EQ(rows(), 2);
+    user.boxes.clear();
+    const int urgent = Headless::driver().urgencyRequests();
+
+    // The user is in front: the report box is all.
+    command(1000);
+    ASSERT_EQ(user.boxes.size(), 1u);
+    EXPECT_TRUE(service.notices().empty());
+    EXPECT_EQ(Headless::driver().urgencyRequests(), urgent);
+
+    // The user went to another program while the batch ran.
+    user.boxes.clear();
+    user.onTick = [] { SetActiveWindow(nullptr); };
+    command(1000);
+    user.onTick = nullptr;
+    ASSERT_EQ(user.boxes.size(), 1u);
+    const auto notices = service.notices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].application, "Lumo Video Converter");
+    EXPECT_EQ(notices[0].summary, "Conversion finished");
+    EXPECT_EQ(notices[0].body, "2 files converted, 0 failed.");
+    // The main window asked for attention; the user's coming back (here
+    // to the report box's end) ended it.
+    EXPECT_EQ(Headless::driver().urgencyRequests(), urgent + 1);
+    EXPECT_FALSE(Headless::driver().isUrgent(*dialog));
+
+    // With no notification service nothing is shown and nothing goes wrong.
+    service.withdraw();
+    user.boxes.clear();
+    user.onTick = [] { SetActiveWindow(nullptr); };
+    command(1000);
+    user.onTick = nullptr;
+    EXPECT_EQ(user.boxes.size(), 1u);
+    EXPECT_EQ(service.notices().size(), 1u);
+    EXPECT_EQ(Headless::driver().urgencyRequests(), urgent + 2);
+    if (savedBus)
+        setenv("DBUS_SESSION_BUS_ADDRESS", saved.c_str(), 1);
+    else
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 TEST_F(MainDialogTest, AMissingEncoderIsReportedAndAddsNothing)

@@ -13,12 +13,14 @@
 #include "framework/CWinApp.h"
 #include "platform/dialogs/FileDialogs.h"
 #include "platform/dialogs/Menus.h"
+#include "platform/shell/Shell.h"
 #include "ui/main/UiHooks.h"
 #include "ui/settings/AspectLabels.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -76,6 +78,8 @@ const MessageMap* MainDialog::messageMap()
     static constexpr MessageMapEntry entries[] = {
         On::SysCommand<&MainDialog::onSysCommand>(),
         On::Paint<&MainDialog::onPaint>(),
+        On::Destroy<&MainDialog::onDestroy>(),
+        On::Message<&MainDialog::onMove>(WM_MOVE),
         On::Message<&MainDialog::onQueryDragIcon>(WM_QUERYDRAGICON),
         On::Command<&MainDialog::onAdd>(ids::main::Add),
         On::Command<&MainDialog::onAdd>(ids::main::AddSmall),
@@ -101,6 +105,7 @@ const MessageMap* MainDialog::messageMap()
         On::Control<&MainDialog::onTvModeChange>(CBN_SELCHANGE, ids::main::TvModeList),
         On::Control<&MainDialog::onAspectChange>(CBN_SELCHANGE, ids::main::AspectList),
         On::Message<&MainDialog::onEncoderMessage>(EncoderMessage),
+        On::Message<&MainDialog::onDropFiles>(WM_DROPFILES),
     };
     static constexpr MessageMap map {&CDialog::messageMap, entries};
     return &map;
@@ -140,6 +145,8 @@ BOOL MainDialog::OnInitDialog()
 
     fileList_.setUp();
     configureToolButtons();
+    DragAcceptFiles(m_hWnd, TRUE);
+    restorePlacement();
     folderEdit_.SetWindowText(outputFolder_);
     progress_.listDuration = 0;
 
@@ -232,14 +239,83 @@ void MainDialog::onAspectChange()
 
 // ------------------------------------------------------------- file list
 
+void MainDialog::restorePlacement()
+{
+    CWinApp* app = AfxGetApp();
+    if (!app || app->GetProfileInt(PlacementSection, "Saved", 0) != 1)
+        return;
+    const int left = static_cast<int>(app->GetProfileInt(PlacementSection, "Left", 0));
+    const int top = static_cast<int>(app->GetProfileInt(PlacementSection, "Top", 0));
+    // A monitor unplugged since would leave the window out of reach.
+    if (!MonitorFromPoint(POINT {left + 40, top + 10}, MONITOR_DEFAULTTONULL))
+        return;
+    SetWindowPos(nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT MainDialog::onMove(WPARAM, LPARAM)
+{
+    // Kept as it changes: a window being destroyed no longer tells.
+    if (!IsIconic()) {
+        GetWindowRect(&placement_);
+        placed_ = true;
+    }
+    return 0;
+}
+
+void MainDialog::onDestroy()
+{
+    CWinApp* app = AfxGetApp();
+    if (!app || !placed_)
+        return;
+    app->WriteProfileInt(PlacementSection, "Left", placement_.left);
+    app->WriteProfileInt(PlacementSection, "Top", placement_.top);
+    app->WriteProfileInt(PlacementSection, "Saved", 1);
+}
+
 void MainDialog::onAdd()
 {
     // Every probe writes to the one pending slot: a second Add while one
     // runs would mix the facts of two files.
-    if (probing_)
-        return;
-    const std::vector<std::string> chosen = FileList::chooseFiles(GetSafeHwnd());
-    if (chosen.empty())
+    if (!probing_)
+        addFiles(FileList::chooseFiles(GetSafeHwnd()));
+}
+
+LRESULT MainDialog::onDropFiles(WPARAM wParam, LPARAM)
+{
+    const auto drop = reinterpret_cast<HDROP>(wParam);
+    std::vector<std::string> dropped;
+    const UINT count = DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::string path(DragQueryFileA(drop, i, nullptr, 0), '\0');
+        DragQueryFileA(drop, i, path.data(), static_cast<UINT>(path.size() + 1));
+        dropped.push_back(std::move(path));
+    }
+    DragFinish(drop);
+    // Dropped files take Add's path; what Add could never have chosen is refused by name.
+    std::vector<std::string> files;
+    for (const std::string& path : dropped) {
+        struct stat info {};
+        const char* refusal = nullptr;
+        if (path.empty() || path[0] != '/')
+            refusal = DropNotLocalText;
+        else if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            refusal = DropFolderText;
+        if (!refusal) {
+            files.push_back(path);
+            continue;
+        }
+        std::string text(std::strlen(refusal) + path.size(), '\0');
+        text.resize(static_cast<std::size_t>(std::snprintf(text.data(), text.size() + 1, refusal, path.c_str())));
+        AfxMessageBox(text.c_str(), MB_OK);
+    }
+    if (!probing_)
+        addFiles(files);
+    return 0;
+}
+
+void MainDialog::addFiles(const std::vector<std::string>& chosen)
+{
+    if (probing_ || chosen.empty())
         return;
 
     probing_ = true;
@@ -326,7 +402,9 @@ void MainDialog::onConvert()
     if (probing_)
         return;
     BatchConversion batch(settings_, geometry_, files_, progress_, outputFolder_, *this);
+    batch_ = &batch;
     batch.runConversion();
+    batch_ = nullptr;
 }
 
 void MainDialog::onSettings()
@@ -435,7 +513,23 @@ LRESULT MainDialog::onEncoderMessage(WPARAM wParam, LPARAM lParam)
 
 int MainDialog::showMessage(const char* text, UINT type)
 {
+    // The closing report of a batch: a user who went elsewhere meanwhile
+    // hears of it from the desktop.
+    if (batch_ && (type == ProgressView::InformationBox || type == ProgressView::WarningBox))
+        announceBatchEnd();
     return AfxMessageBox(text, type);
+}
+
+void MainDialog::announceBatchEnd()
+{
+    // An active window of ours means the user is here.
+    if (::GetActiveWindow())
+        return;
+    const int failed = batch_->failedCount();
+    char text[96];
+    std::snprintf(text, sizeof text, BatchEndedText, files_.count - failed, failed);
+    lumo::shell::notify(BatchEndedSummary, text);
+    FlashWindow(m_hWnd, TRUE);
 }
 
 void MainDialog::setStatusText(const char* text)

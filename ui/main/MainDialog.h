@@ -21,6 +21,8 @@
 
 #include <memory>
 
+class BatchConversion;
+
 class MainDialog : public CDialog, private BatchView {
 public:
     static constexpr UINT Template = ids::MainWindowTemplate;
@@ -46,6 +48,7 @@ public:
 
     // Commands, one per button or menu entry.
     void onAdd();
+    LRESULT onDropFiles(WPARAM wParam, LPARAM lParam);
     void onRemove();
     void onMoveUp();
     void onMoveDown();
@@ -64,12 +67,22 @@ public:
     LRESULT onEncoderMessage(WPARAM wParam, LPARAM lParam);
     void onSysCommand(UINT command, LPARAM lParam);
     void onPaint();
+    void onDestroy();
+    LRESULT onMove(WPARAM wParam, LPARAM lParam);
     LRESULT onQueryDragIcon(WPARAM wParam, LPARAM lParam);
 
     // The file count the Add command refuses beyond.
     static constexpr const char* ListFullText =
         "The list holds at most 99 files. Remove some before adding more.";
     static constexpr const char* LoadFailedText = "Load file %s failed.";
+    // Where the window was when the program last ended, in the application profile.
+    static constexpr const char* PlacementSection = "Main window";
+    // The desktop notification at the end of a batch.
+    static constexpr const char* BatchEndedSummary = "Conversion finished";
+    static constexpr const char* BatchEndedText = "%d files converted, %d failed.";
+    // Dropped items that are no video file to add.
+    static constexpr const char* DropFolderText = "%s is a folder. Drop the video files themselves.";
+    static constexpr const char* DropNotLocalText = "%s is not a file on this computer and cannot be added.";
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -79,6 +92,13 @@ private:
     void refreshAspect();
     void selectFormat();
     void configureToolButtons();
+    void restorePlacement();
+    void announceBatchEnd();
+    BatchConversion* batch_ = nullptr; // the batch running now
+    RECT placement_ {};
+    bool placed_ = false;
+    // Probes and lists files chosen with Add or dropped on the window.
+    void addFiles(const std::vector<std::string>& chosen);
 
     // BatchView and ProgressView: the windows the engine drives.
     int showMessage(const char* text, UINT type) override;
