@@ -1,5 +1,6 @@
 #include "platform/display/X11Keyboard.h"
 
+#include "platform/base/Utf8.h"
 #include "platform/display/X11Display.h"
 #include "platform/user/User.h"
 
@@ -18,25 +19,6 @@ namespace {
 // Windows' key for characters that come from no key of its own tables.
 constexpr UINT VirtualKeyPacket = 0xE7;
 
-void appendUtf8(std::string& out, unsigned long c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x110000) {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // Xutf8LookupString hands out UTF-8 only when the input method runs in a
 // UTF-8 character type; the program itself never set one.
 bool ensureUtf8CharacterType()
@@ -54,9 +36,9 @@ std::string textFromKeysym(unsigned long keysym)
 {
     std::string text;
     if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF))
-        appendUtf8(text, keysym);
+        lumo::appendUtf8(text, static_cast<char32_t>(keysym));
     else if (keysym >= 0x1000100 && keysym <= 0x110FFFF)
-        appendUtf8(text, keysym - 0x1000000);
+        lumo::appendUtf8(text, static_cast<char32_t>(keysym - 0x1000000));
     return text;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/controls/OwnerMenuItem.h"
 
+#include "platform/base/Utf8.h"
+
 std::u16string OwnerMenuItem::Label() const
 {
     return text.substr(0, text.find(u'\t'));
@@ -24,21 +26,7 @@ std::string OwnerMenuItem::ToUtf8(const std::u16string& text)
             // A lone surrogate has no UTF-8 form.
             c = 0xFFFD;
         }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        lumo::appendUtf8(out, c);
     }
     return out;
 }
