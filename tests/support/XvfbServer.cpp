@@ -5,7 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
+#include <poll.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -14,31 +14,39 @@ namespace lumo::test {
 
 XvfbServer::XvfbServer(const char* screen)
 {
-    for (int n = 90; n < 190; ++n) {
-        if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") ||
-            std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)))
-            continue;
-        display_ = ":" + std::to_string(n);
-        pid_ = fork();
-        if (pid_ == 0) {
-            execlp("Xvfb", "Xvfb", display_.c_str(), "-screen", "0", screen, "-nolisten", "tcp", "-noreset",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int tries = 0; tries < 100; ++tries) {
-            if (Display* d = XOpenDisplay(display_.c_str())) {
-                XCloseDisplay(d);
-                return;
-            }
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                break; // taken meanwhile: try the next number
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        stop();
+    // Xvfb picks a free display number itself and writes it to the pipe once
+    // it takes connections: choosing one here raced with tests that run in
+    // parallel, and a loser could connect to the winner's server.
+    int fds[2];
+    if (pipe(fds) != 0)
+        return;
+    pid_ = fork();
+    if (pid_ == 0) {
+        close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp", "-noreset",
+               static_cast<char*>(nullptr));
+        _exit(127);
     }
+    close(fds[1]);
+    std::string number;
+    if (pid_ > 0) {
+        pollfd p{fds[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&p, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+    }
+    close(fds[0]);
+    if (number.empty()) {
+        stop();
+        return;
+    }
+    display_ = ":" + number;
+    if (Display* d = XOpenDisplay(display_.c_str())) {
+        XCloseDisplay(d);
+        return;
+    }
+    stop();
     display_.clear();
 }
 

@@ -1,4 +1,4 @@
-// An Xvfb of a test's own on the first free display number, ready once it
+// An Xvfb of a test's own on a display number it chose itself, ready once it
 // takes a connection; -noreset keeps it up when the last client leaves.
 #pragma once
 
