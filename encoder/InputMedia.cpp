@@ -269,12 +269,28 @@ MediaFacts InputMedia::facts()
             d->stream->duration != AV_NOPTS_VALUE)
             facts.duration = d->stream->duration * av_q2d(d->stream->time_base);
     }
-    if (facts.duration <= 0) {
-        // The container does not say: read the packets to the end.
+    // A container whose clock may jump takes its length from the first and
+    // last time stamps, so a jump counts as playing time (two joined
+    // recordings hours apart). Its packets are read with the jumps taken out,
+    // as a conversion reads them; very large files keep the container's
+    // figure so that adding them stays quick.
+    // FIXME: a jump in a file above that size is still counted.
+    constexpr std::int64_t LargestScannedFile = std::int64_t(1) << 30;
+    const bool clockMayJump = (context->iformat->flags & AVFMT_TS_DISCONT) && context->pb &&
+                              avio_size(context->pb) > 0 && avio_size(context->pb) <= LargestScannedFile;
+    if (facts.duration <= 0 || clockMayJump) {
+        // The container does not say, or may be wrong: read the packets to the end.
         const std::int64_t start = context->start_time == AV_NOPTS_VALUE ? 0 : context->start_time;
         std::int64_t last = AV_NOPTS_VALUE;
         PacketPtr packet = makePacket();
         while (!StopSignal::raised() && av_read_frame(context, packet.get()) >= 0) {
+            if (clockMayJump) {
+                if (packet->stream_index != impl_->video.streamIndex && packet->stream_index != impl_->audio.streamIndex) {
+                    av_packet_unref(packet.get());
+                    continue;
+                }
+                impl_->keepContinuous(packet.get());
+            }
             AVStream* stream = context->streams[packet->stream_index];
             std::int64_t ts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
             if (ts != AV_NOPTS_VALUE) {
@@ -287,6 +303,8 @@ MediaFacts InputMedia::facts()
         }
         if (last != AV_NOPTS_VALUE && last > 0)
             facts.duration = last / static_cast<double>(AV_TIME_BASE);
+        impl_->clockOffset = 0;
+        impl_->video.lastDts = impl_->audio.lastDts = AV_NOPTS_VALUE;
         av_seek_frame(context, -1, 0, AVSEEK_FLAG_BACKWARD);
     }
     if (AVStream* stream = impl_->video.stream) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "EncoderTestSupport.h"
 #include "FormatTable.h"
@@ -68,6 +69,32 @@ TEST_P(EncoderInputs, ProbeReportsTheFacts)
     EXPECT_EQ(reports[2], std::make_pair(3ul, static_cast<long>(c.height)));
     EXPECT_EQ(reports[3].first, 4u);
     EXPECT_NEAR(reports[3].second / 1e7, c.rate, 0.01);
+}
+
+// Two recordings joined into one transport stream, the second stamped 5000 s
+// later: the probe reports the playing time, not the distance of the clocks.
+TEST(EncoderInputsJoined, ProbeLeavesOutTheClockJump)
+{
+    TempDir folder;
+    const std::string joined = folder.file("joined.ts");
+    for (const char* offset : {"0", "5000"}) {
+        const std::string part = folder.file(std::string("part") + offset + ".ts");
+        const RunResult made = run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=3",
+                                    "-f", "lavfi", "-i", "sine=duration=3", "-shortest", "-c:v", "mpeg2video", "-c:a", "mp2",
+                                    "-output_ts_offset", offset, "-f", "mpegts", part});
+        ASSERT_EQ(made.exitCode, 0) << made.err;
+        std::ifstream in(part, std::ios::binary);
+        std::ofstream(joined, std::ios::binary | std::ios::app) << in.rdbuf();
+    }
+    MessageWatch watch;
+    const RunResult result = run(encoderArgs(joined, folder.file("probe.avi"), DivX, 1, watch.handle()), 60);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    if (!watch.started())
+        GTEST_SKIP() << "msgwatch is not built";
+    const auto reports = encoderReports(watch.lines());
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports[0].first, 1u);
+    EXPECT_NEAR(reports[0].second, 6, 1) << "seconds of both parts, without the gap";
 }
 
 class EncoderInputFormats : public ::testing::TestWithParam<std::tuple<InputCase, FormatCase>> {
