@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,7 +23,7 @@ class SignalTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        shared = new Shared;
+        shared = std::make_unique<starttest::SuiteFiles>();
         shared->program = shared->root.file("program");
         starttest::copyProgramFolder(shared->program);
         // Long enough that the encoder is still at work when the signal comes.
@@ -31,8 +32,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        delete shared;
-        shared = nullptr;
+        shared.reset();
     }
     void SetUp() override
     {
@@ -55,18 +55,11 @@ protected:
         return l;
     }
 
-    struct Shared {
-        lumotest::TempDir root;
-        std::string program;
-        std::string clip;
-        bool made = false;
-        std::string why;
-    };
-    static Shared* shared;
+    static std::unique_ptr<starttest::SuiteFiles> shared;
     lumotest::TempDir scratch;
 };
 
-SignalTest::Shared* SignalTest::shared = nullptr;
+std::unique_ptr<starttest::SuiteFiles> SignalTest::shared;
 
 TEST_F(SignalTest, EachSignalClosesTheIdleProgramAndSavesTheSettings)
 {

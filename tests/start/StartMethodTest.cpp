@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,7 +43,7 @@ class StartTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        shared = new Shared;
+        shared = std::make_unique<starttest::SuiteFiles>();
         // Blanks and UTF-8 in every folder on the way.
         shared->program = shared->root.file("Prögram files/lumo bin");
         starttest::copyProgramFolder(shared->program);
@@ -53,8 +54,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        delete shared;
-        shared = nullptr;
+        shared.reset();
     }
     void SetUp() override
     {
@@ -88,18 +88,11 @@ protected:
         EXPECT_FALSE(lumotest::fileExists(l.outputFolder + "option.ini"));
     }
 
-    struct Shared {
-        lumotest::TempDir root;
-        std::string program;
-        std::string clip;
-        bool made = false;
-        std::string why;
-    };
-    static Shared* shared;
+    static std::unique_ptr<starttest::SuiteFiles> shared;
     lumotest::TempDir scratch;
 };
 
-StartTest::Shared* StartTest::shared = nullptr;
+std::unique_ptr<starttest::SuiteFiles> StartTest::shared;
 
 TEST_F(StartTest, EveryWayOfStartingConvertsAndKeepsTheSettingsBesideTheProgram)
 {

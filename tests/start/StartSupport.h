@@ -5,6 +5,8 @@
 // of it.
 #pragma once
 
+#include "tests/support/TempFolder.h"
+
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -14,6 +16,16 @@ namespace starttest {
 
 // Copies what the program needs from the build's program folder.
 void copyProgramFolder(const std::string& to);
+
+// What a whole suite of start tests shares: a copy of the program folder and
+// a clip, made once in their own temporary folder.
+struct SuiteFiles {
+    lumo::test::TempFolder root;
+    std::string program;   // the copied program folder
+    std::string clip;
+    bool made = false;     // whether the clip could be made
+    std::string why;       // and why not
+};
 
 struct Launch {
     std::vector<std::string> argv;          // argv[0] is looked up on PATH when it has no '/'
