@@ -230,6 +230,31 @@ protected:
         Headless::runUntilIdle();
     }
 
+    // Clicks Ok expecting a message box; answers it with Enter and gives
+    // back its text ("" when none came).
+    std::string okAnsweringBox()
+    {
+        static std::string said;
+        static HWND owner = nullptr;
+        said.clear();
+        owner = shown_->m_hWnd;
+        const UINT_PTR watch = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {
+            HWND box = GetActiveWindow();
+            if (!box || box == owner || !said.empty())
+                return;
+            for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                char text[160] = {};
+                GetWindowTextA(child, text, sizeof text);
+                if (std::string(text).find("MB") != std::string::npos)
+                    said = text;
+            }
+            Headless::pressKey(VK_RETURN);
+        });
+        clickOn(IDOK);
+        KillTimer(nullptr, watch);
+        return said;
+    }
+
     // Opens the list with the mouse, walks to the item with the keys and
     // takes it with Enter: one selection change, as a user makes it.
     void choose(int id, int index)
@@ -426,18 +451,25 @@ TEST_F(SettingsDialogTest, FitToSizeIsEnabledByFormatAndBox)
         choose(FormatList, WebmVp9);
         choose(FitSizeList, 1);
         EXPECT_EQ(textOf(FitSizeEdit), "10") << "a pick from the list fills the field";
-        // Typed text that is no size keeps the last one that was.
+        // Text that is no size, while the size is in use, is said and the
+        // dialog stays with the text selected for typing over.
         SetFocus(control(FitSizeEdit));
         press(VK_END);
         press(VK_BACK, 2);
         Headless::typeText("x");
         Headless::runUntilIdle();
-        EXPECT_EQ(textOf(FitSizeEdit), "x");
+        const std::string said = okAnsweringBox();
+        EXPECT_EQ(said, "Please enter a size in MB, a whole number from 1 to 1000000.");
+        ASSERT_TRUE(IsWindowVisible(GetParent(control(IDOK)))) << "the dialog stays open";
+        EXPECT_EQ(GetFocus(), control(FitSizeEdit));
+        Headless::typeText("12");
+        Headless::runUntilIdle();
+        EXPECT_EQ(textOf(FitSizeEdit), "12");
         clickOn(IDOK);
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(settings.fitToSize, 1);
-    EXPECT_EQ(settings.fitSizeMb, 10);
+    EXPECT_EQ(settings.fitSizeMb, 12);
 
     SettingsDialog again(settings);
     const INT_PTR typed = runModal(again, [&] {
@@ -455,6 +487,17 @@ TEST_F(SettingsDialogTest, FitToSizeIsEnabledByFormatAndBox)
     EXPECT_EQ(settings.fitToSize, 1);
     EXPECT_EQ(settings.fitSizeMb, 40);
     EXPECT_EQ(settings.outputFormat, WebmVp9);
+
+    // Unused, a size that is no size is no reason to stop: the last one stays.
+    SettingsDialog unused(settings);
+    const INT_PTR unchecked = runModal(unused, [&] {
+        clickOn(FitSizeCheck);
+        SetWindowTextA(control(FitSizeEdit), "x");
+        clickOn(IDOK);
+    });
+    EXPECT_EQ(unchecked, IDOK);
+    EXPECT_EQ(settings.fitToSize, 0);
+    EXPECT_EQ(settings.fitSizeMb, 40);
 }
 
 TEST_F(SettingsDialogTest, CodecChoicesAreKeptPerFormatAndCommittedTogether)

@@ -2,6 +2,7 @@
 
 #include "engine/ModernFormats.h"
 #include "engine/OutputFormat.h"
+#include "framework/AfxMessageBox.h"
 #include "ui/settings/AspectLabels.h"
 
 #include <iterator>
@@ -219,12 +220,22 @@ BOOL SettingsDialog::OnInitDialog()
 void SettingsDialog::OnOK()
 {
     copy_.letterbox = letterbox_.GetCheck() == BST_CHECKED ? 1 : 0;
-    // Read once at the end, as typing passes through other numbers; text
-    // that is no size keeps the last size that was one.
+    // Read once at the end, as typing passes through other numbers. While
+    // the size is in use, text that is no size is said and the dialog stays;
+    // otherwise it keeps the last size that was one.
     CString size;
     fitSizeText_.GetWindowText(size);
-    if (const int mb = parseMegabytes(size))
+    const int mb = parseMegabytes(size);
+    if (mb) {
         copy_.fitSizeMb = mb;
+    } else if (copy_.fitToSize && fitsToSize(copy_.outputFormat)) {
+        CString text;
+        text.Format("Please enter a size in MB, a whole number from 1 to %d.", FitSizeLargestMb);
+        AfxMessageBox(text, MB_ICONEXCLAMATION | MB_OK);
+        fitSizeText_.SetFocus();
+        fitSizeText_.SetSel(0, -1);
+        return;
+    }
     settings_ = copy_;
     CDialog::OnOK();
 }
