@@ -1,6 +1,9 @@
 #include "encoder/FFmpegHandles.h"
 
 #include <cstdlib>
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -90,6 +93,40 @@ PacketPtr makePacket()
     return packet;
 }
 
+namespace {
+
+// Some library messages come once a packet (the MPEG muxer's buffer
+// underflows): the first few of each kind are shown, the rest left out, so
+// standard error stays readable and small. FFmpeg's callback has no user
+// data, so the counts live here.
+void logSomeOfEachKind(void* context, int level, const char* format, va_list arguments)
+{
+    constexpr int Kinds = 64;
+    constexpr int Shown = 5;
+    static std::mutex counting;
+    static const char* kinds[Kinds] = {};
+    static int counts[Kinds] = {};
+    if (level > av_log_get_level())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(counting);
+        int slot = 0;
+        while (slot < Kinds && kinds[slot] && kinds[slot] != format)
+            ++slot;
+        if (slot < Kinds) {
+            kinds[slot] = format;
+            const int seen = ++counts[slot];
+            if (seen == Shown + 1)
+                std::fprintf(stderr, "(more library messages like the last are left out)\n");
+            if (seen > Shown)
+                return;
+        }
+    }
+    av_log_default_callback(context, level, format, arguments);
+}
+
+}  // namespace
+
 void configureLibraries()
 {
     int level = AV_LOG_ERROR;
@@ -103,6 +140,8 @@ void configureLibraries()
                                     : AV_LOG_ERROR;
     }
     av_log_set_level(level);
+    if (level <= AV_LOG_WARNING)
+        av_log_set_callback(logSomeOfEachKind);
     // SVT-AV1 logs on its own, from its environment variable: errors only,
     // unless asked for more.
     const char* svtLevel = level >= AV_LOG_INFO ? "3" : level >= AV_LOG_WARNING ? "2" : "1";

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <vector>
 #include <dirent.h>
 #include <fcntl.h>
@@ -19,6 +20,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/intreadwrite.h>
 #include <libavutil/opt.h>
 }
 
@@ -46,6 +48,13 @@ void syncPath(const std::string& path, int flags)
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// The rename itself reaches the disk with its folder.
+void syncFolderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    syncPath(slash == std::string::npos ? "." : path.substr(0, slash + 1), O_RDONLY | O_DIRECTORY);
 }
 
 // Removes what crashed runs left in the folder: temporary files of any
@@ -87,6 +96,9 @@ struct OutputMedia::Impl {
     std::unique_ptr<AVFormatContext, OutputFormatFree> format;
     std::mutex writing;  // the video stage writes from its own thread
     std::vector<std::int64_t> payload;  // bytes per stream
+    // Per stream: the sum and count of the encoders' quantisers (lambda),
+    // where the encoder reports them with its packets.
+    std::vector<std::pair<double, std::int64_t>> quantisers;
     bool headerWritten = false;
     bool finished = false;
     bool fileCreated = false;
@@ -226,6 +238,14 @@ void OutputMedia::write(AVPacket* packet, int streamIndex, Ratio encoderTimeBase
     if (impl_->payload.size() <= static_cast<std::size_t>(streamIndex))
         impl_->payload.resize(streamIndex + 1);
     impl_->payload[streamIndex] += packet->size;
+    std::size_t statsSize = 0;
+    if (const std::uint8_t* stats = av_packet_get_side_data(packet, AV_PKT_DATA_QUALITY_STATS, &statsSize);
+        stats && statsSize >= 4) {
+        if (impl_->quantisers.size() <= static_cast<std::size_t>(streamIndex))
+            impl_->quantisers.resize(streamIndex + 1);
+        impl_->quantisers[streamIndex].first += AV_RL32(stats);
+        ++impl_->quantisers[streamIndex].second;
+    }
     av_packet_rescale_ts(packet, AVRational{encoderTimeBase.num, encoderTimeBase.den}, stream->time_base);
     check(av_interleaved_write_frame(impl_->format.get(), packet), "cannot write " + impl_->finalPath);
 }
@@ -252,22 +272,30 @@ std::int64_t OutputMedia::close()
     return static_cast<std::int64_t>(info.st_size);
 }
 
-void OutputMedia::commit()
+void OutputMedia::commit(const std::string& held)
 {
     Impl& m = *impl_;
+    const std::string& target = held.empty() ? m.finalPath : held;
     // On the disk first, then under its name: the output path never holds a
     // half-written file, even after a power loss.
     syncPath(m.tempPath, O_RDONLY);
-    if (std::rename(m.tempPath.c_str(), m.finalPath.c_str()) != 0) {
+    if (std::rename(m.tempPath.c_str(), target.c_str()) != 0) {
         const std::string reason = std::strerror(errno);
         m.removeTemp();
         throw EncoderError("cannot put " + m.finalPath + " in place: " + reason);
     }
     m.fileCreated = false;
     StopSignal::releaseFile();
-    const auto slash = m.finalPath.rfind('/');
-    syncPath(slash == std::string::npos ? "." : m.finalPath.substr(0, slash + 1), O_RDONLY | O_DIRECTORY);
     m.finished = true;
+    if (held.empty())
+        syncFolderOf(m.finalPath);
+}
+
+void OutputMedia::publish(const std::string& held, const std::string& path)
+{
+    if (std::rename(held.c_str(), path.c_str()) != 0)
+        throw EncoderError("cannot put " + path + " in place: " + std::strerror(errno));
+    syncFolderOf(path);
 }
 
 void OutputMedia::discard()
@@ -281,6 +309,17 @@ std::int64_t OutputMedia::payloadBytes(int streamIndex) const
     return streamIndex >= 0 && static_cast<std::size_t>(streamIndex) < impl_->payload.size()
                ? impl_->payload[streamIndex]
                : 0;
+}
+
+std::optional<double> OutputMedia::averageQuantiser(int streamIndex) const
+{
+    std::lock_guard<std::mutex> lock(impl_->writing);
+    if (streamIndex < 0 || static_cast<std::size_t>(streamIndex) >= impl_->quantisers.size())
+        return std::nullopt;
+    const auto& [sum, count] = impl_->quantisers[streamIndex];
+    if (count == 0)
+        return std::nullopt;
+    return sum / static_cast<double>(count) / FF_QP2LAMBDA;
 }
 
 std::int64_t OutputMedia::payloadBytes() const

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "encoder/EncoderOptions.h"
@@ -41,7 +42,11 @@ public:
     // finish() in two steps, so the size can be checked before the output
     // takes its name: close() writes the trailer and returns the file's size.
     std::int64_t close();
-    void commit();
+    // Renames the closed output into place, or to `held` where a later
+    // encode may still replace it (see publish()).
+    void commit(const std::string& held = {});
+    // Puts an output committed as `held` into place under `path`.
+    static void publish(const std::string& held, const std::string& path);
 
     // Removes the unfinished output.
     void discard();
@@ -51,6 +56,8 @@ public:
     // Bytes of encoded packets written so far, of one stream and of all.
     std::int64_t payloadBytes(int streamIndex) const;
     std::int64_t payloadBytes() const;
+    // The mean quantiser of a stream's packets, where its encoder says.
+    std::optional<double> averageQuantiser(int streamIndex) const;
 
 private:
     struct Impl;

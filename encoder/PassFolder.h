@@ -23,7 +23,7 @@ public:
     static std::string parent();
     // The name's prefix; the process id follows it.
     static constexpr const char* Prefix = "lumoenc-passes.";
-    // The analysis log, and the first pass's output (its sound only).
+    // The analysis log, and the first pass's output (measured, then removed).
     static constexpr const char* LogName = "video";
     static constexpr const char* AnalysisName = "analysis";
 

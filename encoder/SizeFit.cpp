@@ -5,14 +5,25 @@
 #include <cstdio>
 #include <optional>
 
+#include <unistd.h>
+
+#include "common/EncoderProtocol.h"
 #include "encoder/InputMedia.h"
+#include "encoder/OutputMedia.h"
 #include "encoder/PassFolder.h"
+#include "encoder/PassStats.h"
+#include "encoder/StopSignal.h"
 
 namespace lumoenc {
 namespace {
 
 constexpr int MaxCorrections = 3;
 constexpr double Megabyte = 1000000.0;
+// Above the second pass's floor, for what the model of the rate control
+// leaves out.
+constexpr double FloorMargin = 1.06;
+// What a second try at a higher rate aims at.
+constexpr double RaisedShare = 0.965;
 
 std::string megabytes(double bytes)
 {
@@ -20,6 +31,14 @@ std::string megabytes(double bytes)
     char text[32];
     std::snprintf(text, sizeof text, mb < 1 ? "%.2f MB" : mb < 100 ? "%.1f MB" : "%.0f MB", mb);
     return text;
+}
+
+// A size someone needs, rounded up at the precision shown.
+std::string megabytesAbove(double bytes)
+{
+    const double mb = bytes / Megabyte;
+    const double step = mb < 1 ? 0.01 : mb < 100 ? 0.1 : 1;
+    return megabytes(std::ceil(mb / step) * step * Megabyte);
 }
 
 std::string clock(double seconds)
@@ -61,8 +80,101 @@ void outputPicture(const EncoderOptions& options, int& width, int& height)
 // bitrate within a few percent, one pass less closely.
 double firstShare(const std::string& encoder)
 {
-    return SizeFit::twoPass(encoder) ? 0.97 : 0.93;
+    return SizeFit::twoPass(encoder) ? 0.97 : 0.95;
 }
+
+// Below this share of the limit, one more encode at a higher rate is worth
+// its time.
+constexpr double FullEnough = 0.94;
+// Below this, worth one more try even after a rate that was too high.
+constexpr double FarUnder = 0.85;
+
+// The video bitrate; a peak cap that would hold it down (the MPEG-1
+// format's 1152 kbit/s) is lifted, its buffer with it.
+void setBitrate(VideoOptions& video, std::int64_t bitrate)
+{
+    video.bitrate = bitrate;
+    const std::int64_t peak = bitrate + bitrate / 2;
+    if (video.maxRate > 0 && video.maxRate < peak) {
+        if (video.bufferSize > 0)
+            video.bufferSize = static_cast<std::int64_t>(static_cast<double>(video.bufferSize) * peak / video.maxRate);
+        video.maxRate = peak;
+    }
+}
+
+// Whether an output that fits leaves enough of the limit unused, and its
+// encoder room to spend more. An encoder at its finest quantiser (a still
+// picture) stays the size it is at any rate. Today's encoders report no
+// quantiser to go by; they are taken at their finest when they spent far
+// less than they were given.
+bool worthRaising(const Transcoder& done, const VideoOptions& video, double limit)
+{
+    const double measured = static_cast<double>(done.measuredSize());
+    if (measured >= FullEnough * limit)
+        return false;
+    if (video.encoderDefaults) {
+        const double given = RaisedShare * limit - static_cast<double>(done.otherBytes());
+        return static_cast<double>(done.videoBytes()) >= 0.6 * given;
+    }
+    // FFmpeg's MPEG family keeps a floor of 2 apart from qmin.
+    const double finest = video.encoder == "libxvid" ? video.qmin : std::max(video.qmin, 2);
+    const std::optional<double> quantiser = done.videoQuantiser();
+    return !quantiser || *quantiser > finest + 0.5;
+}
+
+// A rate for another try, from how far the last one fell short of `aim`
+// (or went past it) in its pictures' bytes.
+std::int64_t rescaled(const Transcoder& done, std::int64_t rate, double aim)
+{
+    const double room = aim - static_cast<double>(done.otherBytes());
+    const double videoOut = static_cast<double>(std::max<std::int64_t>(done.videoBytes(), 1));
+    return static_cast<std::int64_t>(static_cast<double>(rate) * std::clamp(room / videoOut, 0.0, 3.0));
+}
+
+// Down, always by a few percent at least.
+std::int64_t correctedBitrate(const Transcoder& done, std::int64_t rate, double aim)
+{
+    return std::min(static_cast<std::int64_t>(rescaled(done, rate, aim) * 0.99), rate * 97 / 100);
+}
+
+// Up, always by a little at least.
+std::int64_t raisedBitrate(const Transcoder& done, std::int64_t rate, double limit)
+{
+    return std::max(rescaled(done, rate, RaisedShare * limit), rate * 102 / 100);
+}
+
+// A finished output kept beside the output under a temporary name (removed
+// by a signal, or as stale by a later run when killed) until it is put in
+// place; removed if it never is.
+class HeldOutput {
+public:
+    explicit HeldOutput(const std::string& output)
+        : output_(output), path_(encoderTemporaryPath(output + "~held", static_cast<unsigned long>(::getpid())))
+    {
+        StopSignal::guardHeldFile(path_);
+    }
+    ~HeldOutput()
+    {
+        StopSignal::releaseHeldFile();
+        if (!published_)
+            std::remove(path_.c_str());
+    }
+    HeldOutput(const HeldOutput&) = delete;
+    HeldOutput& operator=(const HeldOutput&) = delete;
+
+    const std::string& path() const { return path_; }
+    void publish()
+    {
+        OutputMedia::publish(path_, output_);
+        published_ = true;
+        StopSignal::releaseHeldFile();
+    }
+
+private:
+    std::string output_;
+    std::string path_;
+    bool published_ = false;
+};
 
 }  // namespace
 
@@ -123,7 +235,7 @@ SizePlan SizeFit::plan(const EncoderOptions& options, double seconds, int width,
                            " of video; even at the lowest sensible video bitrate (" +
                            std::to_string(p.lowestBitrate / 1000) + " kbit/s, with " +
                            std::to_string(options.audio.bitrate / 1000) + " kbit/s of audio) it needs about " +
-                           megabytes(needed));
+                           megabytesAbove(needed));
     }
     p.videoBitrate = std::max(p.lowestBitrate,
                               static_cast<std::int64_t>((room - p.audioBytes * 1.1) * 8.0 / seconds));
@@ -153,7 +265,7 @@ Transcoder::Outcome SizeFit::run()
     EncoderOptions run = options_;
     run.video.qscale.reset();
     run.video.minRate = 0;  // a floor would push the size up
-    run.video.bitrate = plan.videoBitrate;
+    setBitrate(run.video, plan.videoBitrate);
     // A size needs a bitrate: constant quality gives way to it.
     std::erase_if(run.video.codecOptions,
                   [](const auto& option) { return option.first == "crf" || option.first == "b"; });
@@ -169,7 +281,13 @@ Transcoder::Outcome SizeFit::run()
         reached += part;
         return pass;
     };
+    const auto done = [&] {
+        reporter_.progress(static_cast<std::int64_t>(std::floor(seconds)));
+        return Transcoder::Outcome::Completed;
+    };
 
+    // The MPEG family's second pass refuses a rate below this (0: none).
+    std::int64_t passFloor = 0;
     std::optional<PassFolder> folder;
     if (twoPasses) {
         folder.emplace();
@@ -182,41 +300,114 @@ Transcoder::Outcome SizeFit::run()
         Transcoder analyser(analysis, reporter_, pass);
         if (analyser.run() == Transcoder::Outcome::Stopped)
             return Transcoder::Outcome::Stopped;
-        // The analysis wrote the sound: the pictures get what it leaves.
-        const double room = share * limit - static_cast<double>(analyser.otherBytes() + plan.overheadBytes);
-        run.video.bitrate = std::max(plan.lowestBitrate, static_cast<std::int64_t>(room * 8.0 / seconds));
+        // The analysis wrote the sound and the container at about the
+        // planned rate: the pictures get what those leave.
+        const std::int64_t container = analyser.measuredSize() - analyser.videoBytes() - analyser.otherBytes();
+        const double room =
+            share * limit - static_cast<double>(analyser.otherBytes() + std::max<std::int64_t>(container, 0));
+        setBitrate(run.video, std::max(plan.lowestBitrate, static_cast<std::int64_t>(room * 8.0 / seconds)));
         run.video.pass = 2;
         run.video.passLog = analysis.video.passLog;
-    }
-    TranscodePass pass = span(1 / weight);
-    for (int correction = 0;; ++correction) {
-        Transcoder transcoder(run, reporter_, pass);
-        const Transcoder::Outcome outcome = transcoder.run();
-        if (outcome != Transcoder::Outcome::OverSize) {
-            if (outcome == Transcoder::Outcome::Completed)
-                reporter_.progress(static_cast<std::int64_t>(std::floor(seconds)));
-            return outcome;
+        if (!modernCodec(run.video.encoder)) {
+            const std::optional<PassStats> stats = PassStats::read(run.video.passLog);
+            if (!stats) {
+                run.video.pass = 0;  // no floor to keep the second pass safe
+            } else {
+                passFloor = static_cast<std::int64_t>(stats->fewestBits(run.video.qmax) * FloorMargin / seconds);
+                if (run.video.bitrate < passFloor) {
+                    const double needed = static_cast<double>(passFloor) * seconds / 8 +
+                                          static_cast<double>(analyser.otherBytes() + std::max<std::int64_t>(container, 0));
+                    if (needed > limit)
+                        throw EncoderError("fit to size: " + megabytes(limit) + " cannot hold " + clock(seconds) +
+                                           " of this video; even at the coarsest quantiser it needs about " +
+                                           megabytesAbove(needed));
+                    setBitrate(run.video, passFloor);
+                }
+            }
         }
+    }
+
+    // The best output that fits so far waits aside while further encodes
+    // (at most MaxCorrections) come closer to the limit: down from a rate
+    // that was too high, towards the highest that fitted; up once from a
+    // first output well under it.
+    HeldOutput held(options_.output);
+    std::int64_t best = 0;      // the held output's size
+    std::int64_t fitted = 0;    // the highest rate that fitted
+    std::int64_t overRate = 0;  // the lowest rate that did not, 0: none yet
+    bool raised = false;
+    TranscodePass pass = span(1 / weight);
+    for (int extra = 0;; ++extra) {
+        pass.holdAs = held.path();
+        pass.sizeFloor = best;
+        const std::int64_t rate = run.video.bitrate;
+        Transcoder transcoder(run, reporter_, pass);
+        Transcoder::Outcome outcome;
+        try {
+            outcome = transcoder.run();
+        } catch (const EncoderError& error) {
+            if (best == 0)
+                throw;
+            // The output already made is whole and fits.
+            std::fprintf(stderr, "lumoenc: note: encoding again failed (%s); keeping the output made before\n",
+                         error.what());
+            held.publish();
+            return done();
+        }
+        if (outcome == Transcoder::Outcome::Stopped)
+            return outcome;
+        const bool over = outcome == Transcoder::Outcome::OverSize;
         const double measured = static_cast<double>(transcoder.measuredSize());
-        const double videoOut = static_cast<double>(std::max<std::int64_t>(transcoder.videoBytes(), 1));
-        const double room = share * limit - static_cast<double>(transcoder.otherBytes());
-        const auto corrected = static_cast<std::int64_t>(
-            std::min(run.video.bitrate * room / videoOut * 0.99, run.video.bitrate * 0.97));
-        if (correction == MaxCorrections || corrected < plan.lowestBitrate)
-            throw EncoderError("fit to size: " + options_.output + " still came out at " + megabytes(measured) +
-                               " at " + std::to_string(run.video.bitrate / 1000) + " kbit/s, over the " +
-                               megabytes(limit) + " limit; it was not written");
-        std::fprintf(stderr, "lumoenc: note: %s came out at %s, over the %s limit; encoding again at %lld kbit/s\n",
-                     options_.output.c_str(), megabytes(measured).c_str(), megabytes(limit).c_str(),
-                     static_cast<long long>(corrected / 1000));
-        run.video.bitrate = corrected;
-        // FIXME: the MPEG family's second pass refuses a bitrate its analysis
-        // cannot reach, and FFmpeg 5.1 frees its rate equation twice on that
-        // path; so their corrective encodes run as one pass. The planned
-        // second pass can still meet it on content far beyond the plan.
-        if (!modernCodec(run.video.encoder))
-            run.video.pass = 0;
-        // Each corrective encode takes part of the room that is left.
+        if (over) {
+            overRate = overRate ? std::min(overRate, rate) : rate;
+        } else {
+            fitted = std::max(fitted, rate);
+            if (outcome == Transcoder::Outcome::Completed)
+                best = transcoder.measuredSize();
+        }
+        const bool fullEnough = static_cast<double>(best) >= FullEnough * limit;
+        if (fullEnough || (!over && !worthRaising(transcoder, run.video, limit))) {
+            held.publish();
+            return done();
+        }
+
+        std::int64_t next = 0;
+        if (over) {
+            // Pictures already at the coarsest quantiser get no smaller.
+            const std::optional<double> quantiser = transcoder.videoQuantiser();
+            const bool coarsest = (!run.video.encoderDefaults && quantiser && *quantiser >= run.video.qmax - 0.5) ||
+                                  (passFloor > 0 && rate <= passFloor);
+            next = correctedBitrate(transcoder, rate, share * limit);
+            if (fitted > 0)
+                next = std::max(next, (fitted + overRate) / 2);
+            if (passFloor > 0)
+                next = std::max(next, passFloor);
+            const bool lost = coarsest || next < plan.lowestBitrate || next >= rate || extra == MaxCorrections;
+            if (lost && best > 0) {
+                held.publish();
+                return done();
+            }
+            if (lost)
+                throw EncoderError("fit to size: " + options_.output + " came out at " + megabytes(measured) +
+                                   (coarsest ? " even at the coarsest quantiser" : " at " + std::to_string(rate / 1000) + " kbit/s") +
+                                   ", over the " + megabytes(limit) + " limit; it was not written");
+        } else {
+            // One try upwards at most; after a rate that was too high, only
+            // from far below the limit and half-way back: what is left to
+            // win is worth less than another encode.
+            const bool farUnder = measured < FarUnder * limit;
+            if (raised || (overRate > 0 && !farUnder) || extra == MaxCorrections) {
+                held.publish();
+                return done();
+            }
+            raised = true;
+            next = overRate > 0 ? (rate + overRate) / 2 : raisedBitrate(transcoder, rate, limit);
+        }
+        std::fprintf(stderr, "lumoenc: note: %s came out at %s, %s the %s limit; encoding again at %lld kbit/s\n",
+                     options_.output.c_str(), megabytes(measured).c_str(), over ? "over" : "well under",
+                     megabytes(limit).c_str(), static_cast<long long>(next / 1000));
+        setBitrate(run.video, next);
+        // Each further encode takes part of the room that is left.
         pass = span((1 - reached) * 0.6);
     }
 }

@@ -13,6 +13,8 @@ volatile std::sig_atomic_t raisedSignal = 0;
 // handler never reads a half-written name.
 char guardedPath[4096];
 volatile std::sig_atomic_t guarding = 0;
+char heldPath[4096];
+volatile std::sig_atomic_t holding = 0;
 // The same for a pass folder: its files' full paths, then the folder.
 constexpr int FolderEntries = 10;
 char folderPaths[FolderEntries + 1][4096];
@@ -31,6 +33,8 @@ void onSignal(int signal)
     raisedSignal = signal;
     if (guarding)
         ::unlink(guardedPath);
+    if (holding)
+        ::unlink(heldPath);
     const int entries = folderPathCount;
     for (int i = 0; i + 1 < entries; ++i)
         ::unlink(folderPaths[i]);
@@ -79,18 +83,37 @@ int StopSignal::number()
     return raisedSignal;
 }
 
+namespace {
+
+void guard(char (&slot)[4096], volatile std::sig_atomic_t& flag, const std::string& path)
+{
+    flag = 0;
+    const std::size_t length = path.size() < sizeof slot - 1 ? path.size() : sizeof slot - 1;
+    std::memcpy(slot, path.data(), length);
+    slot[length] = '\0';
+    flag = length == path.size() ? 1 : 0;
+}
+
+}  // namespace
+
 void StopSignal::guardFile(const std::string& path)
 {
-    guarding = 0;
-    const std::size_t length = path.size() < sizeof guardedPath - 1 ? path.size() : sizeof guardedPath - 1;
-    std::memcpy(guardedPath, path.data(), length);
-    guardedPath[length] = '\0';
-    guarding = length == path.size() ? 1 : 0;
+    guard(guardedPath, guarding, path);
 }
 
 void StopSignal::releaseFile()
 {
     guarding = 0;
+}
+
+void StopSignal::guardHeldFile(const std::string& path)
+{
+    guard(heldPath, holding, path);
+}
+
+void StopSignal::releaseHeldFile()
+{
+    holding = 0;
 }
 
 void StopSignal::guardFolder(const std::string& folder, const std::vector<std::string>& names)

@@ -20,6 +20,9 @@ public:
     // The unfinished output the handler removes; one at a time.
     static void guardFile(const std::string& path);
     static void releaseFile();
+    // A finished output held back while another encode may replace it.
+    static void guardHeldFile(const std::string& path);
+    static void releaseHeldFile();
     // A folder of the analysis files, with the names that may be in it; the
     // handler removes those and the folder.
     static void guardFolder(const std::string& folder, const std::vector<std::string>& names);

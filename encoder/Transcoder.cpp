@@ -73,7 +73,10 @@ Transcoder::Outcome Transcoder::run()
         return Outcome::Stopped;
     videoBytes_ = output.payloadBytes(video.streamIndex());
     otherBytes_ = output.payloadBytes() - videoBytes_;
+    videoQuantiser_ = output.averageQuantiser(video.streamIndex());
     if (pass_.analysis) {
+        // Finished only to be measured: what the container adds.
+        measured_ = output.close();
         output.discard();
         return Outcome::Completed;
     }
@@ -83,7 +86,11 @@ Transcoder::Outcome Transcoder::run()
         output.discard();
         return Outcome::OverSize;
     }
-    output.commit();
+    if (measured_ <= pass_.sizeFloor) {
+        output.discard();
+        return Outcome::NotLarger;
+    }
+    output.commit(pass_.holdAs);
     return Outcome::Completed;
 }
 

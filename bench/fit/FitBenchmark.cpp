@@ -73,7 +73,8 @@ std::vector<Clip> corpus(bool quick)
     const char* still = "smptehdbars=size=%s:rate=25";
     const char* talking = "smptehdbars=size=%s:rate=25[b];testsrc2=size=160x160:rate=25[f];[b][f]overlay=x='W/2-80+20*sin(t)':y=H/3";
     const char* sport = "mandelbrot=size=%s:rate=25:end_scale=0.001";
-    const char* noise = "color=c=gray:size=%s:rate=25,noise=alls=50:allf=t+u";
+    // Noisy footage: grain that changes every picture over a moving scene.
+    const char* noise = "testsrc2=size=%s:rate=25,noise=alls=20:allf=t+u";
     const char* animation = "life=size=%s:rate=25:mold=10:ratio=0.1:death_color=#C83232:life_color=#00ff00";
     if (quick)
         return {{"still", graph(still, size), 8, 0.4},         {"talking head", graph(talking, size), 12, 1},
@@ -104,6 +105,23 @@ int count(const std::string& text, const std::string& what)
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
         ++n;
     return n;
+}
+
+// The encoder's own last line: its reason, without the libraries' chatter.
+std::string lastEncoderLine(const std::string& err)
+{
+    std::string last;
+    std::size_t start = 0;
+    while (start < err.size()) {
+        std::size_t end = err.find('\n', start);
+        if (end == std::string::npos)
+            end = err.size();
+        const std::string line = err.substr(start, end - start);
+        if (line.rfind("lumoenc:", 0) == 0)
+            last = line;
+        start = end + 1;
+    }
+    return last;
 }
 
 }  // namespace
@@ -158,11 +176,16 @@ int main(int argc, char** argv)
             std::remove(output.c_str());
             if (fit.exitCode != 0) {
                 ++failed;
-                std::fprintf(stderr, "%s, %s clip %zu: %s", f.name, clips[i].kind, i, fit.err.c_str());
+                std::printf("  %-10s %-12s %4d s %6.1f MB  failed: %s\n", f.name, clips[i].kind, clips[i].seconds,
+                            clips[i].megabytes, lastEncoderLine(fit.err).c_str());
                 continue;
             }
             const double ratio = bytes / (clips[i].megabytes * 1000000.0);
             over += ratio > 1.0;
+            std::printf("  %-10s %-12s %4d s %6.1f MB  %6.1f%%  %d extra  %.2fx\n", f.name, clips[i].kind,
+                        clips[i].seconds, clips[i].megabytes, ratio * 100, count(fit.err, "encoding again"),
+                        plain.seconds > 0 ? fit.seconds / plain.seconds : 0.0);
+            std::fflush(stdout);
             results.push_back({ratio, count(fit.err, "encoding again"), fit.seconds, plain.seconds});
         }
         if (results.empty()) {

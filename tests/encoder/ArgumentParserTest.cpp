@@ -34,7 +34,7 @@ std::string failure(const std::string& text)
     return "";
 }
 
-TEST(EncoderArgumentParser, WorkedExampleOfPart22)
+TEST(EncoderArgumentParser, ConverterCommandLineForAvi)
 {
     const EncoderOptions o = parse(
         "/in/clip.wmv -o /out/clip.avi -oac mp3lame -ovc lavc -lameopts vbr=3:br=128:mode=3 -lavcopts "
@@ -70,7 +70,7 @@ TEST(EncoderArgumentParser, WorkedExampleOfPart22)
     EXPECT_NO_THROW(o.validateForConvert());
 }
 
-TEST(EncoderArgumentParser, SvcdExampleOfPart22)
+TEST(EncoderArgumentParser, ConverterCommandLineForSvcd)
 {
     const EncoderOptions o = parse(
         "in.mpg -o out.mpg -oac lavc -ovc lavc -of mpeg -lavcopts "

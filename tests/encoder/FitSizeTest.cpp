@@ -137,6 +137,36 @@ TEST_F(EncoderFitSize, ImpossibleSizeIsRefusedBeforeEncoding)
     }
 }
 
+// Pure noise at a size the analysis shows the MPEG family's second pass
+// cannot reach: refused with the reason before that pass (which would
+// crash in FFmpeg 5.1), nothing left.
+TEST_F(EncoderFitSize, SizeBelowTheSecondPassFloorIsRefusedBeforeIt)
+{
+    TempDir work;
+    const std::string noise = work.file("noise.mkv");
+    ASSERT_EQ(run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                   "color=c=gray:size=240x160:rate=25:duration=4,noise=alls=50:allf=t+u", "-f", "lavfi", "-i",
+                   "sine=frequency=440:duration=4", "-c:v", "ffv1", "-c:a", "flac", noise})
+                  .exitCode,
+              0);
+    const std::string output = work.file("noise.wmv");
+    std::vector<std::string> args = {"env", "TMPDIR=" + work.path()};
+    for (const std::string& arg :
+         encoderArgs(noise, output,
+                     "-oac lavc -ovc lavc -lavcopts vcodec=wmv2:vbitrate=800:acodec=wmav2:abitrate=128 -of lavf "
+                     "-lavfopts format=wmv -fitopts size=0.15",
+                     0, 0))
+        args.push_back(arg);
+    const RunResult result = run(args, 300);
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(result.err.find("0.15 MB cannot hold 0:00:04 of this video; even at the coarsest quantiser"),
+              std::string::npos)
+        << result.err;
+    EXPECT_FALSE(fileExists(output));
+    std::string left;
+    EXPECT_FALSE(leftovers(work, &left)) << left;
+}
+
 TEST_F(EncoderFitSize, BadOptionsAreRefused)
 {
     const char* const mp4 = "-oac aac -ovc x264 -of lavf -lavfopts format=mp4 ";
@@ -239,6 +269,102 @@ TEST_F(EncoderFitSize, SignalOrKillInTheSecondPassLeavesNothing)
             EXPECT_EQ(again.exitCode, 0) << again.err;
             EXPECT_LE(fileSize(output), 300000);
             std::remove(output.c_str());
+        }
+        EXPECT_FALSE(leftovers(work, &left)) << left;
+        EXPECT_FALSE(fileExists(output));
+    }
+}
+
+// A clip that SVT-AV1's one pass fills well under its limit: a still
+// picture for two thirds, then grain. Its first try comes out near 88 % of
+// 0.5 MB for 12 seconds.
+std::string makeMostlyStill(const TempDir& clips, double seconds)
+{
+    const std::string path = clips.file("still.mkv");
+    const std::string still = std::to_string(seconds * 2 / 3);
+    const std::string grain = std::to_string(seconds / 3);
+    const RunResult made =
+        run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "smptehdbars=size=320x240:rate=25:duration=" + still,
+             "-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=" + grain + ",noise=alls=30:allf=t", "-f",
+             "lavfi", "-i", "sine=frequency=440:duration=" + std::to_string(seconds), "-filter_complex",
+             "[0][1]concat=n=2:v=1:a=0[v]", "-map", "[v]", "-map", "2", "-c:v", "ffv1", "-c:a", "flac", path});
+    return made.exitCode == 0 ? path : "";
+}
+
+const char* const Av1Clauses = "-oac opus -ovc svtav1 -svtav1opts preset=12 -of lavf -lavfopts format=mkv";
+
+// The first output's size as the note of a second try gives it, in bytes.
+double firstTry(const std::string& err)
+{
+    const std::string mark = "came out at ";
+    const auto at = err.find(mark);
+    const auto under = err.find("well under");
+    if (at == std::string::npos || under == std::string::npos || at > under)
+        return -1;
+    return std::stod(err.substr(at + mark.size())) * 1000000.0;
+}
+
+TEST_F(EncoderFitSize, OutputWellUnderItsLimitIsTriedOnceMoreAtAHigherRate)
+{
+    TempDir clips;
+    const std::string half = makeMostlyStill(clips, 12);
+    ASSERT_FALSE(half.empty());
+    TempDir work;
+    const std::string output = work.file("out.mkv");
+    std::vector<std::string> args = {"env", "TMPDIR=" + work.path()};
+    for (const std::string& arg : encoderArgs(half, output, std::string(Av1Clauses) + " -fitopts size=0.5", 0, 0))
+        args.push_back(arg);
+    const RunResult result = run(args, 300);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const double first = firstTry(result.err);
+    ASSERT_GT(first, 0) << "no second try: " << result.err;
+    EXPECT_LT(first, 0.94 * 500000);
+    // The best of those that fit: a later one, or the first kept aside.
+    const std::int64_t size = fileSize(output);
+    EXPECT_LE(size, 500000);
+    EXPECT_GE(static_cast<double>(size), first - 5000);
+    const auto again = result.err.find("well under");
+    EXPECT_EQ(result.err.find("well under", again + 1), std::string::npos)
+        << "one try upwards at most: " << result.err;
+    EXPECT_NEAR(number(probe(output).format, "duration"), 12.0, 0.3);
+    std::string left;
+    EXPECT_FALSE(leftovers(work, &left)) << left;
+}
+
+// The first output waits aside while the second try runs: a signal then
+// removes both, and a kill leaves the first for the next run to remove.
+TEST_F(EncoderFitSize, SignalOrKillInTheSecondTryLeavesNothing)
+{
+    TempDir clips;
+    const std::string half = makeMostlyStill(clips, 40);
+    ASSERT_FALSE(half.empty());
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(signal);
+        TempDir work;
+        const std::string output = work.file("out.mkv");
+        const pid_t pid =
+            startFit(work, encoderArgs(half, output, std::string(Av1Clauses) + " -fitopts size=1.6", 0, 0));
+        ASSERT_GT(pid, 0);
+        bool held = false;
+        for (int i = 0; i < 12000 && !held; ++i) {
+            for (const std::string& name : work.entries())
+                held = held || name.find("~held.") != std::string::npos;
+            if (!held)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(held) << "the first output was never held back";
+        ::kill(pid, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        std::string left;
+        if (signal == SIGTERM) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << status;
+        } else {
+            ASSERT_TRUE(WIFSIGNALED(status));
+            EXPECT_TRUE(leftovers(work, &left)) << "a killed run cannot clean up";
+            const RunResult again = fit(work, work.file("next.mkv"), Av1Clauses, "0.3");
+            EXPECT_EQ(again.exitCode, 0) << again.err;
+            std::remove(work.file("next.mkv").c_str());
         }
         EXPECT_FALSE(leftovers(work, &left)) << left;
         EXPECT_FALSE(fileExists(output));
