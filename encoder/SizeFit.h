@@ -1,8 +1,9 @@
 // A convert run with a size limit (-fitopts): the video bitrate is planned
 // from the length, the audio bitrate and the container's overhead; codecs
 // that can analyse first encode in two passes; the result is measured and,
-// when over the limit, encoded again at a corrected bitrate. An output over
-// the limit never takes the output's name.
+// when over the limit or well under it, encoded again at a corrected
+// bitrate, the best output that fits waiting aside meanwhile. An output
+// over the limit never takes the output's name.
 #pragma once
 
 #include <cstdint>

@@ -5,10 +5,11 @@
 // size/target, corrective encodes per file, and the time against one plain
 // encode at the quality's own rate.
 //
-//   fit_benchmark [--quick] [--only <format name>]
+//   fit_benchmark [--quick] [--only <format name>]...
 //
-// --quick: six clips of 8 to 20 seconds at 320 x 240 with targets scaled to
-// their length (0.4 to 4 MB), so the run takes minutes instead of hours.
+// The corpus is at 640 x 360, so that the slower encoders get through it in
+// hours; --quick: six clips of 8 to 20 seconds at 320 x 240 with targets
+// scaled to their length (0.4 to 4 MB), so the run takes minutes.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -69,7 +70,7 @@ std::string graph(const char* pattern, const char* size)
 // sport-like motion (a fast zoom), noise and animation.
 std::vector<Clip> corpus(bool quick)
 {
-    const char* size = quick ? "320x240" : "1280x720";
+    const char* size = quick ? "320x240" : "640x360";
     const char* still = "smptehdbars=size=%s:rate=25";
     const char* talking = "smptehdbars=size=%s:rate=25[b];testsrc2=size=160x160:rate=25[f];[b][f]overlay=x='W/2-80+20*sin(t)':y=H/3";
     const char* sport = "mandelbrot=size=%s:rate=25:end_scale=0.001";
@@ -80,15 +81,18 @@ std::vector<Clip> corpus(bool quick)
         return {{"still", graph(still, size), 8, 0.4},         {"talking head", graph(talking, size), 12, 1},
                 {"sport", graph(sport, size), 10, 2},          {"noise", graph(noise, size), 8, 1.5},
                 {"animation", graph(animation, size), 20, 4},  {"noise", graph(noise, size), 15, 0.8}};
-    std::vector<Clip> clips;
+    // Four lengths per kind, the animation's longest ten minutes; targets
+    // from 5 to 200 MB, 0.7 to 4 Mbit/s.
     const char* kinds[] = {"still", "talking head", "sport", "noise", "animation"};
     const char* graphs[] = {still, talking, sport, noise, animation};
-    // Four lengths per kind; the targets keep 0.4 to 4 Mbit/s.
-    const int lengths[] = {10, 60, 180, 600};
-    const double targets[][4] = {{5, 10, 25, 100}, {5, 25, 50, 200}, {5, 10, 50, 200}, {5, 25, 50, 200}, {5, 10, 25, 100}};
+    const int lengths[][4] = {{10, 30, 90, 240}, {10, 30, 90, 240}, {10, 30, 90, 240}, {10, 30, 90, 240},
+                              {10, 30, 90, 600}};
+    const double targets[][4] = {
+        {5, 5, 10, 25}, {5, 10, 25, 50}, {5, 10, 25, 100}, {5, 10, 25, 50}, {5, 5, 25, 200}};
+    std::vector<Clip> clips;
     for (int k = 0; k < 5; ++k)
         for (int l = 0; l < 4; ++l)
-            clips.push_back({kinds[k], graph(graphs[k], size), lengths[l], targets[k][l]});
+            clips.push_back({kinds[k], graph(graphs[k], size), lengths[k][l], targets[k][l]});
     return clips;
 }
 
@@ -129,20 +133,20 @@ std::string lastEncoderLine(const std::string& err)
 int main(int argc, char** argv)
 {
     bool quick = false;
-    std::string only;
+    std::vector<std::string> only;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--quick"))
             quick = true;
         else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
-            only = argv[++i];
+            only.push_back(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: fit_benchmark [--quick] [--only <format name>]\n");
+            std::fprintf(stderr, "usage: fit_benchmark [--quick] [--only <format name>]...\n");
             return 2;
         }
     }
     TempDir folder;
     const std::vector<Clip> clips = corpus(quick);
-    std::printf("corpus: %zu clips (%s)\n", clips.size(), quick ? "quick: 320x240, 8-20 s" : "1280x720, 10 s-10 min");
+    std::printf("corpus: %zu clips (%s)\n", clips.size(), quick ? "quick: 320x240, 8-20 s" : "640x360, 10 s-10 min");
     std::vector<std::string> inputs;
     for (std::size_t i = 0; i < clips.size(); ++i) {
         const Clip& c = clips[i];
@@ -161,7 +165,7 @@ int main(int argc, char** argv)
     }
     std::printf("\n%-10s %5s %7s %7s %6s %7s %s\n", "format", "files", "worst", "median", "extra", "time", "over");
     for (const Format& f : formats) {
-        if (!only.empty() && only != f.name)
+        if (!only.empty() && std::find(only.begin(), only.end(), f.name) == only.end())
             continue;
         std::vector<Result> results;
         int over = 0;

@@ -201,3 +201,41 @@ TEST(EncoderSignals, TerminationRemovesTheTemporaryFile)
 }
 
 }  // namespace
+
+namespace {
+
+// The MPEG muxer complains once a packet when the mux rate is starved; a
+// person reading standard error (or the converter keeping it) gets the
+// first few and a line saying the rest were left out, unless more was
+// asked for.
+TEST(EncoderLibraryMessages, RepeatsOfOneKindAreLeftOutAfterFive)
+{
+    TempDir folder;
+    const std::string noise = folder.file("noise.mkv");
+    ASSERT_EQ(run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                   "color=c=gray:size=240x160:rate=25:duration=4,noise=alls=50:allf=t+u", "-f", "lavfi", "-i",
+                   "sine=frequency=440:duration=4", "-c:v", "ffv1", "-c:a", "flac", noise})
+                  .exitCode,
+              0);
+    const char* const starved = "-oac lavc -ovc lavc -lavcopts vcodec=mpeg2video:keyint=18:vrc_buf_size=1835:"
+                                "vrc_maxrate=9400:vbitrate=300:acodec=mp2:abitrate=224 -of lavf -lavfopts format=mpg";
+    const auto count = [](const std::string& text, const std::string& what) {
+        int n = 0;
+        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    const RunResult plain = run(encoderArgs(noise, folder.file("out.mpg"), starved, 0, 0));
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_EQ(count(plain.err, "buffer underflow"), 5) << plain.err;
+    EXPECT_EQ(count(plain.err, "left out"), 1) << plain.err;
+
+    std::vector<std::string> args = {"env", "LUMOENC_LOGLEVEL=info"};
+    for (const std::string& arg : encoderArgs(noise, folder.file("out.mpg"), starved, 0, 0))
+        args.push_back(arg);
+    const RunResult told = run(args);
+    ASSERT_EQ(told.exitCode, 0);
+    EXPECT_GT(count(told.err, "buffer underflow"), 20) << "asked for more, all of it";
+}
+
+}  // namespace
