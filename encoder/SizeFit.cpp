@@ -29,7 +29,9 @@ std::string megabytes(double bytes)
 {
     const double mb = bytes / Megabyte;
     char text[32];
-    std::snprintf(text, sizeof text, mb < 1 ? "%.2f MB" : mb < 100 ? "%.1f MB" : "%.0f MB", mb);
+    // Two decimals below 100 MB, so a size just over a limit does not read
+    // as the limit itself.
+    std::snprintf(text, sizeof text, mb < 100 ? "%.2f MB" : "%.1f MB", mb);
     return text;
 }
 
@@ -329,13 +331,15 @@ Transcoder::Outcome SizeFit::run()
 
     // The best output that fits so far waits aside while further encodes
     // (at most MaxCorrections) come closer to the limit: down from a rate
-    // that was too high, towards the highest that fitted; up once from a
-    // first output well under it.
+    // that was too high, towards the highest that fitted; up (twice at most)
+    // from outputs well under it.
     HeldOutput held(options_.output);
     std::int64_t best = 0;      // the held output's size
     std::int64_t fitted = 0;    // the highest rate that fitted
     std::int64_t overRate = 0;  // the lowest rate that did not, 0: none yet
-    bool raised = false;
+    int raises = 0;
+    std::int64_t lastRate = 0;  // the rate and the pictures' bytes of the
+    double lastVideo = 0;       // output before the last try upwards
     TranscodePass pass = span(1 / weight);
     for (int extra = 0;; ++extra) {
         pass.holdAs = held.path();
@@ -373,7 +377,9 @@ Transcoder::Outcome SizeFit::run()
 
         std::int64_t next = 0;
         if (over) {
-            // Pictures already at the coarsest quantiser get no smaller.
+            // Pictures already at the coarsest quantiser get no smaller; nor
+            // does the MPEG family's second pass below its floor (one pass
+            // there comes out larger still).
             const std::optional<double> quantiser = transcoder.videoQuantiser();
             const bool coarsest = (!run.video.encoderDefaults && quantiser && *quantiser >= run.video.qmax - 0.5) ||
                                   (passFloor > 0 && rate <= passFloor);
@@ -392,16 +398,35 @@ Transcoder::Outcome SizeFit::run()
                                    (coarsest ? " even at the coarsest quantiser" : " at " + std::to_string(rate / 1000) + " kbit/s") +
                                    ", over the " + megabytes(limit) + " limit; it was not written");
         } else {
-            // One try upwards at most; after a rate that was too high, only
-            // from far below the limit and half-way back: what is left to
-            // win is worth less than another encode.
+            // Upwards from the rate's effect so far: first in proportion,
+            // then along the line through the last two outputs (one-pass
+            // encoders answer a higher rate with less than it asks). After
+            // a rate that was too high, only from far below the limit and
+            // half-way back: what is left to win is worth less than
+            // another encode.
             const bool farUnder = measured < FarUnder * limit;
-            if (raised || (overRate > 0 && !farUnder) || extra == MaxCorrections) {
+            const double aim = RaisedShare * limit - static_cast<double>(transcoder.otherBytes());
+            const double video = static_cast<double>(transcoder.videoBytes());
+            if (extra == MaxCorrections || raises == 2 || (overRate > 0 && (raises > 0 || !farUnder))) {
                 held.publish();
                 return done();
             }
-            raised = true;
-            next = overRate > 0 ? (rate + overRate) / 2 : raisedBitrate(transcoder, rate, limit);
+            if (overRate > 0) {
+                next = (rate + overRate) / 2;
+            } else if (raises == 0) {
+                next = raisedBitrate(transcoder, rate, limit);
+            } else {
+                const double slope = (video - lastVideo) / static_cast<double>(rate - lastRate);
+                if (slope <= 0 || rate <= lastRate) {
+                    held.publish();
+                    return done();
+                }
+                next = std::clamp(rate + static_cast<std::int64_t>((aim - video) / slope), rate * 102 / 100,
+                                  rate * 3 / 2);
+            }
+            ++raises;
+            lastRate = rate;
+            lastVideo = video;
         }
         std::fprintf(stderr, "lumoenc: note: %s came out at %s, %s the %s limit; encoding again at %lld kbit/s\n",
                      options_.output.c_str(), megabytes(measured).c_str(), over ? "over" : "well under",

@@ -304,7 +304,7 @@ double firstTry(const std::string& err)
     return std::stod(err.substr(at + mark.size())) * 1000000.0;
 }
 
-TEST_F(EncoderFitSize, OutputWellUnderItsLimitIsTriedOnceMoreAtAHigherRate)
+TEST_F(EncoderFitSize, OutputWellUnderItsLimitIsTriedAgainAtAHigherRate)
 {
     TempDir clips;
     const std::string half = makeMostlyStill(clips, 12);
@@ -323,9 +323,10 @@ TEST_F(EncoderFitSize, OutputWellUnderItsLimitIsTriedOnceMoreAtAHigherRate)
     const std::int64_t size = fileSize(output);
     EXPECT_LE(size, 500000);
     EXPECT_GE(static_cast<double>(size), first - 5000);
-    const auto again = result.err.find("well under");
-    EXPECT_EQ(result.err.find("well under", again + 1), std::string::npos)
-        << "one try upwards at most: " << result.err;
+    int upwards = 0;
+    for (auto at = result.err.find("well under"); at != std::string::npos; at = result.err.find("well under", at + 1))
+        ++upwards;
+    EXPECT_LE(upwards, 2) << "two tries upwards at most: " << result.err;
     EXPECT_NEAR(number(probe(output).format, "duration"), 12.0, 0.3);
     std::string left;
     EXPECT_FALSE(leftovers(work, &left)) << left;

@@ -205,7 +205,7 @@ TEST_F(RealEncoderBatchTest, FitToSizeKeepsTheSizeAndNamesWhatCannotFit)
     const auto shown = view.named("message");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown[0].text.starts_with("Conversion finished with errors.")) << shown[0].text;
-    EXPECT_NE(shown[0].text.find(clips.file("long.avi") + " (fit to size: 1.0 MB cannot hold 0:01:20 of video"),
+    EXPECT_NE(shown[0].text.find(clips.file("long.avi") + " (fit to size: 1.00 MB cannot hold 0:01:20 of video"),
               std::string::npos)
         << shown[0].text;
     EXPECT_EQ(shown[0].text.find(clips.file("short.avi")), std::string::npos) << shown[0].text;
