@@ -162,6 +162,7 @@ int main(int argc, char** argv)
         }
         inputs.push_back(path);
         std::printf("  %-12s %4d s  target %6.1f MB\n", c.kind, c.seconds, c.megabytes);
+        std::fflush(stdout);
     }
     std::printf("\n%-10s %5s %7s %7s %6s %7s %s\n", "format", "files", "worst", "median", "extra", "time", "over");
     for (const Format& f : formats) {
