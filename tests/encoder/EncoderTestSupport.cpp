@@ -159,6 +159,16 @@ std::vector<std::string> encoderArgs(const std::string& input, const std::string
     return args;
 }
 
+bool makeNoiseClip(const std::string& path, double seconds, int width, int height)
+{
+    const std::string length = std::to_string(seconds);
+    const std::string source = "color=c=gray:size=" + std::to_string(width) + "x" + std::to_string(height) +
+                               ":rate=25:duration=" + length + ",noise=alls=50:allf=t+u";
+    return run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", source, "-f", "lavfi", "-i",
+                "sine=frequency=440:duration=" + length, "-c:v", "ffv1", "-c:a", "flac", path})
+               .exitCode == 0;
+}
+
 bool makeClip(const std::string& path, double seconds, int width, int height, double rate, std::string* why)
 {
     const std::string ext = path.substr(path.rfind('.') + 1);

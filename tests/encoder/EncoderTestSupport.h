@@ -46,6 +46,10 @@ std::vector<std::string> encoderArgs(const std::string& input, const std::string
 bool makeClip(const std::string& path, double seconds, int width, int height, double rate,
               std::string* why = nullptr);
 
+// Pure noise over grey with a tone, lossless in Matroska: the hardest
+// picture there is to make small.
+bool makeNoiseClip(const std::string& path, double seconds, int width, int height);
+
 // ffprobe's view of a file: one map per stream and one for the format.
 struct ProbeInfo {
     bool ok = false;

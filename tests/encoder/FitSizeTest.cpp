@@ -144,11 +144,7 @@ TEST_F(EncoderFitSize, SizeBelowTheSecondPassFloorIsRefusedBeforeIt)
 {
     TempDir work;
     const std::string noise = work.file("noise.mkv");
-    ASSERT_EQ(run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
-                   "color=c=gray:size=240x160:rate=25:duration=4,noise=alls=50:allf=t+u", "-f", "lavfi", "-i",
-                   "sine=frequency=440:duration=4", "-c:v", "ffv1", "-c:a", "flac", noise})
-                  .exitCode,
-              0);
+    ASSERT_TRUE(makeNoiseClip(noise, 4, 240, 160));
     const std::string output = work.file("noise.wmv");
     std::vector<std::string> args = {"env", "TMPDIR=" + work.path()};
     for (const std::string& arg :
@@ -231,50 +227,6 @@ pid_t startFit(const TempDir& work, const std::vector<std::string>& encoderArgum
     return spawned == 0 ? pid : -1;
 }
 
-TEST_F(EncoderFitSize, SignalOrKillInTheSecondPassLeavesNothing)
-{
-    TempDir clips;
-    const std::string longer = clips.file("long.avi");
-    ASSERT_TRUE(makeClip(longer, 30.0, 320, 240, 25));
-    for (const int signal : {SIGTERM, SIGKILL}) {
-        SCOPED_TRACE(signal);
-        TempDir work;
-        const std::string output = work.file("out.mp4");
-        std::vector<std::string> args =
-            encoderArgs(longer, output, "-oac aac -ovc x264 -x264opts preset=slow -of lavf -lavfopts format=mp4 "
-                                        "-fitopts size=2", 0, 0);
-        const pid_t pid = startFit(work, args);
-        ASSERT_GT(pid, 0);
-        // The second pass is the one that writes beside the output.
-        bool second = false;
-        for (int i = 0; i < 6000 && !second; ++i) {
-            for (const std::string& name : work.entries())
-                second = second || name.find("out.mp4.") != std::string::npos;
-            if (!second)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        ASSERT_TRUE(second) << "the second pass never started";
-        ::kill(pid, signal);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        std::string left;
-        if (signal == SIGTERM) {
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << status;
-        } else {
-            ASSERT_TRUE(WIFSIGNALED(status));
-            EXPECT_TRUE(leftovers(work, &left)) << "a killed run cannot clean up";
-            // The next run for that output finds the dead run's files and
-            // removes them.
-            const RunResult again = fit(work, output, "-oac aac -ovc x264 -of lavf -lavfopts format=mp4", "0.3");
-            EXPECT_EQ(again.exitCode, 0) << again.err;
-            EXPECT_LE(fileSize(output), 300000);
-            std::remove(output.c_str());
-        }
-        EXPECT_FALSE(leftovers(work, &left)) << left;
-        EXPECT_FALSE(fileExists(output));
-    }
-}
-
 // A clip that SVT-AV1's one pass fills well under its limit: a still
 // picture for two thirds, then grain. Its first try comes out near 88 % of
 // 0.5 MB for 12 seconds.
@@ -332,43 +284,62 @@ TEST_F(EncoderFitSize, OutputWellUnderItsLimitIsTriedAgainAtAHigherRate)
     EXPECT_FALSE(leftovers(work, &left)) << left;
 }
 
-// The first output waits aside while the second try runs: a signal then
-// removes both, and a kill leaves the first for the next run to remove.
-TEST_F(EncoderFitSize, SignalOrKillInTheSecondTryLeavesNothing)
+// Signals and kills in a later encode: in the second pass (which writes
+// beside the output) and in a try at a higher rate (while the first output
+// waits aside). A signal removes everything; a kill leaves files that the
+// next run in that folder removes.
+TEST_F(EncoderFitSize, SignalOrKillInALaterEncodeLeavesNothing)
 {
     TempDir clips;
-    const std::string half = makeMostlyStill(clips, 40);
-    ASSERT_FALSE(half.empty());
-    for (const int signal : {SIGTERM, SIGKILL}) {
-        SCOPED_TRACE(signal);
-        TempDir work;
-        const std::string output = work.file("out.mkv");
-        const pid_t pid =
-            startFit(work, encoderArgs(half, output, std::string(Av1Clauses) + " -fitopts size=1.6", 0, 0));
-        ASSERT_GT(pid, 0);
-        bool held = false;
-        for (int i = 0; i < 12000 && !held; ++i) {
-            for (const std::string& name : work.entries())
-                held = held || name.find("~held.") != std::string::npos;
-            if (!held)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const std::string longer = clips.file("long.avi");
+    ASSERT_TRUE(makeClip(longer, 30.0, 320, 240, 25));
+    const std::string mostlyStill = makeMostlyStill(clips, 40);
+    ASSERT_FALSE(mostlyStill.empty());
+    const struct {
+        const char* stage;
+        std::string input;
+        std::string clauses;
+        const char* extension;
+        const char* marker;  // a name that shows the stage has begun
+        const char* size;
+    } cases[] = {
+        {"second pass", longer, "-oac aac -ovc x264 -x264opts preset=slow -of lavf -lavfopts format=mp4", "mp4",
+         "out.mp4.", "2"},
+        {"try at a higher rate", mostlyStill, Av1Clauses, "mkv", "~held.", "1.6"},
+    };
+    for (const auto& c : cases) {
+        for (const int signal : {SIGTERM, SIGKILL}) {
+            SCOPED_TRACE(std::string(c.stage) + ", signal " + std::to_string(signal));
+            TempDir work;
+            const std::string output = work.file(std::string("out.") + c.extension);
+            const pid_t pid = startFit(work, encoderArgs(c.input, output, c.clauses + " -fitopts size=" + c.size, 0, 0));
+            ASSERT_GT(pid, 0);
+            bool begun = false;
+            for (int i = 0; i < 12000 && !begun; ++i) {
+                for (const std::string& name : work.entries())
+                    begun = begun || name.find(c.marker) != std::string::npos;
+                if (!begun)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            ASSERT_TRUE(begun) << "the stage never began";
+            ::kill(pid, signal);
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            std::string left;
+            if (signal == SIGTERM) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << status;
+            } else {
+                ASSERT_TRUE(WIFSIGNALED(status));
+                EXPECT_TRUE(leftovers(work, &left)) << "a killed run cannot clean up";
+                const std::string next = work.file(std::string("next.") + c.extension);
+                const RunResult again = fit(work, next, c.clauses, "0.3");
+                EXPECT_EQ(again.exitCode, 0) << again.err;
+                EXPECT_LE(fileSize(next), 300000);
+                std::remove(next.c_str());
+            }
+            EXPECT_FALSE(leftovers(work, &left)) << left;
+            EXPECT_FALSE(fileExists(output));
         }
-        ASSERT_TRUE(held) << "the first output was never held back";
-        ::kill(pid, signal);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        std::string left;
-        if (signal == SIGTERM) {
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << status;
-        } else {
-            ASSERT_TRUE(WIFSIGNALED(status));
-            EXPECT_TRUE(leftovers(work, &left)) << "a killed run cannot clean up";
-            const RunResult again = fit(work, work.file("next.mkv"), Av1Clauses, "0.3");
-            EXPECT_EQ(again.exitCode, 0) << again.err;
-            std::remove(work.file("next.mkv").c_str());
-        }
-        EXPECT_FALSE(leftovers(work, &left)) << left;
-        EXPECT_FALSE(fileExists(output));
     }
 }
 

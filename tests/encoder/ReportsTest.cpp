@@ -212,11 +212,7 @@ TEST(EncoderLibraryMessages, RepeatsOfOneKindAreLeftOutAfterFive)
 {
     TempDir folder;
     const std::string noise = folder.file("noise.mkv");
-    ASSERT_EQ(run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
-                   "color=c=gray:size=240x160:rate=25:duration=4,noise=alls=50:allf=t+u", "-f", "lavfi", "-i",
-                   "sine=frequency=440:duration=4", "-c:v", "ffv1", "-c:a", "flac", noise})
-                  .exitCode,
-              0);
+    ASSERT_TRUE(makeNoiseClip(noise, 4, 240, 160));
     const char* const starved = "-oac lavc -ovc lavc -lavcopts vcodec=mpeg2video:keyint=18:vrc_buf_size=1835:"
                                 "vrc_maxrate=9400:vbitrate=300:acodec=mp2:abitrate=224 -of lavf -lavfopts format=mpg";
     const auto count = [](const std::string& text, const std::string& what) {
