@@ -208,6 +208,32 @@ TEST_F(EncoderFitSize, PositionRisesOnceThroughBothPassesToTheLength)
     EXPECT_EQ(positions, expected);
 }
 
+// Cancel from the window (its reply to a position) in the second pass.
+TEST_F(EncoderFitSize, StopReplyInTheSecondPassLeavesNothing)
+{
+    TempDir clips;
+    const std::string longer = clips.file("long.avi");
+    ASSERT_TRUE(makeClip(longer, 30.0, 320, 240, 25));
+    MessageWatch watch(20);  // the first pass reports 0 to 13
+    if (!watch.started())
+        GTEST_SKIP() << "msgwatch is not built";
+    TempDir work;
+    const std::string output = work.file("out.mp4");
+    std::vector<std::string> args = {"env", "TMPDIR=" + work.path()};
+    for (const std::string& arg : encoderArgs(longer, output,
+                                              "-oac aac -ovc x264 -of lavf -lavfopts format=mp4 -fitopts size=2", 0,
+                                              watch.handle()))
+        args.push_back(arg);
+    const RunResult result = run(args, 300);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const auto reports = encoderReports(watch.lines());
+    ASSERT_EQ(reports.size(), 20u) << "no report after the stop reply";
+    EXPECT_GE(reports.back().second, 14) << "stopped in the second pass";
+    EXPECT_FALSE(fileExists(output));
+    std::string left;
+    EXPECT_FALSE(leftovers(work, &left)) << left;
+}
+
 // Runs lumoenc in the background with its temporary folder in `work`.
 pid_t startFit(const TempDir& work, const std::vector<std::string>& encoderArguments)
 {
