@@ -38,3 +38,10 @@ inline std::string encoderTemporaryPath(const std::string& outputPath, unsigned 
     const std::string name = slash == std::string::npos ? outputPath : outputPath.substr(slash + 1);
     return folder + "." + name + "." + std::to_string(processId) + EncoderTemporarySuffix;
 }
+
+// With a size to fit, the best output so far may wait under this name while
+// another encode tries to come closer to the size.
+inline std::string encoderHeldPath(const std::string& outputPath, unsigned long processId)
+{
+    return encoderTemporaryPath(outputPath + "~held", processId);
+}

@@ -115,6 +115,11 @@ bool worthRaising(const Transcoder& done, const VideoOptions& video, double limi
     if (measured >= FullEnough * limit)
         return false;
     if (video.encoderDefaults) {
+        // A second pass spreads the rate over the whole length; one pass
+        // cannot move what calm parts leave to busy ones, and may get more
+        // of it at a higher rate.
+        if (!SizeFit::twoPass(video.encoder))
+            return true;
         const double given = RaisedShare * limit - static_cast<double>(done.otherBytes());
         return static_cast<double>(done.videoBytes()) >= 0.6 * given;
     }
@@ -139,10 +144,11 @@ std::int64_t correctedBitrate(const Transcoder& done, std::int64_t rate, double 
     return std::min(static_cast<std::int64_t>(rescaled(done, rate, aim) * 0.99), rate * 97 / 100);
 }
 
-// Up, always by a little at least.
+// Up, by a little at least and by half at most: one-pass encoders can
+// answer a much higher rate with far more than it asks.
 std::int64_t raisedBitrate(const Transcoder& done, std::int64_t rate, double limit)
 {
-    return std::max(rescaled(done, rate, RaisedShare * limit), rate * 102 / 100);
+    return std::clamp(rescaled(done, rate, RaisedShare * limit), rate * 102 / 100, rate * 3 / 2);
 }
 
 // A finished output kept beside the output under a temporary name (removed
@@ -151,7 +157,7 @@ std::int64_t raisedBitrate(const Transcoder& done, std::int64_t rate, double lim
 class HeldOutput {
 public:
     explicit HeldOutput(const std::string& output)
-        : output_(output), path_(encoderTemporaryPath(output + "~held", static_cast<unsigned long>(::getpid())))
+        : output_(output), path_(encoderHeldPath(output, static_cast<unsigned long>(::getpid())))
     {
         StopSignal::guardHeldFile(path_);
     }
@@ -416,8 +422,10 @@ Transcoder::Outcome SizeFit::run()
             } else if (raises == 0) {
                 next = raisedBitrate(transcoder, rate, limit);
             } else {
+                // Only where the first try upwards closed a good part of
+                // the gap: otherwise the encoder is at its finest.
                 const double slope = (video - lastVideo) / static_cast<double>(rate - lastRate);
-                if (slope <= 0 || rate <= lastRate) {
+                if (slope <= 0 || rate <= lastRate || video - lastVideo < (aim - lastVideo) / 3) {
                     held.publish();
                     return done();
                 }

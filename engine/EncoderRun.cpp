@@ -32,8 +32,10 @@ int runEncoder(const ConversionSettings& settings, const OutputGeometry& geometr
     if (ran != 0 || exit.status == 0)
         return ran;
     // A killed encoder had no chance to remove its unfinished output.
-    if (job.mode == EncoderRunMode::Convert && exit.processId != 0)
+    if (job.mode == EncoderRunMode::Convert && exit.processId != 0) {
         DeleteFileA(encoderTemporaryPath(job.outputPath, exit.processId).c_str());
+        DeleteFileA(encoderHeldPath(job.outputPath, exit.processId).c_str());
+    }
     if (reason)
         *reason = EncoderFailure::reason(exit.status, exit.errorOutput, job.inputPath);
     return ran;

@@ -67,13 +67,14 @@ std::string graph(const char* pattern, const char* size)
 }
 
 // Still, talking head (a still frame with a small moving face-sized patch),
-// sport-like motion (a fast zoom), noise and animation.
+// sport-like motion (a fast turn), noise and animation.
 std::vector<Clip> corpus(bool quick)
 {
     const char* size = quick ? "320x240" : "640x360";
     const char* still = "smptehdbars=size=%s:rate=25";
     const char* talking = "smptehdbars=size=%s:rate=25[b];testsrc2=size=160x160:rate=25[f];[b][f]overlay=x='W/2-80+20*sin(t)':y=H/3";
-    const char* sport = "mandelbrot=size=%s:rate=25:end_scale=0.001";
+    // A detailed picture turning fast: every block moves every picture.
+    const char* sport = "testsrc2=size=%s:rate=25,rotate=a='0.7*t':c=black";
     // Noisy footage: grain that changes every picture over a moving scene.
     const char* noise = "testsrc2=size=%s:rate=25,noise=alls=20:allf=t+u";
     const char* animation = "life=size=%s:rate=25:mold=10:ratio=0.1:death_color=#C83232:life_color=#00ff00";

@@ -169,6 +169,17 @@ bool makeNoiseClip(const std::string& path, double seconds, int width, int heigh
                .exitCode == 0;
 }
 
+bool makeMostlyStillClip(const std::string& path, double seconds)
+{
+    const std::string still = std::to_string(seconds * 2 / 3);
+    const std::string grain = std::to_string(seconds / 3);
+    return run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "smptehdbars=size=320x240:rate=25:duration=" + still,
+                "-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=" + grain + ",noise=alls=30:allf=t", "-f",
+                "lavfi", "-i", "sine=frequency=440:duration=" + std::to_string(seconds), "-filter_complex",
+                "[0][1]concat=n=2:v=1:a=0[v]", "-map", "[v]", "-map", "2", "-c:v", "ffv1", "-c:a", "flac", path})
+               .exitCode == 0;
+}
+
 bool makeClip(const std::string& path, double seconds, int width, int height, double rate, std::string* why)
 {
     const std::string ext = path.substr(path.rfind('.') + 1);

@@ -50,6 +50,11 @@ bool makeClip(const std::string& path, double seconds, int width, int height, do
 // picture there is to make small.
 bool makeNoiseClip(const std::string& path, double seconds, int width, int height);
 
+// 320x240 in Matroska: a still picture for two thirds of its length, then
+// grain. SVT-AV1's one pass fills a size limit well under it, so a run
+// fitting a size tries again at a higher rate.
+bool makeMostlyStillClip(const std::string& path, double seconds);
+
 // ffprobe's view of a file: one map per stream and one for the format.
 struct ProbeInfo {
     bool ok = false;

@@ -253,22 +253,6 @@ pid_t startFit(const TempDir& work, const std::vector<std::string>& encoderArgum
     return spawned == 0 ? pid : -1;
 }
 
-// A clip that SVT-AV1's one pass fills well under its limit: a still
-// picture for two thirds, then grain. Its first try comes out near 88 % of
-// 0.5 MB for 12 seconds.
-std::string makeMostlyStill(const TempDir& clips, double seconds)
-{
-    const std::string path = clips.file("still.mkv");
-    const std::string still = std::to_string(seconds * 2 / 3);
-    const std::string grain = std::to_string(seconds / 3);
-    const RunResult made =
-        run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "smptehdbars=size=320x240:rate=25:duration=" + still,
-             "-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=" + grain + ",noise=alls=30:allf=t", "-f",
-             "lavfi", "-i", "sine=frequency=440:duration=" + std::to_string(seconds), "-filter_complex",
-             "[0][1]concat=n=2:v=1:a=0[v]", "-map", "[v]", "-map", "2", "-c:v", "ffv1", "-c:a", "flac", path});
-    return made.exitCode == 0 ? path : "";
-}
-
 const char* const Av1Clauses = "-oac opus -ovc svtav1 -svtav1opts preset=12 -of lavf -lavfopts format=mkv";
 
 // The first output's size as the note of a second try gives it, in bytes.
@@ -285,8 +269,8 @@ double firstTry(const std::string& err)
 TEST_F(EncoderFitSize, OutputWellUnderItsLimitIsTriedAgainAtAHigherRate)
 {
     TempDir clips;
-    const std::string half = makeMostlyStill(clips, 12);
-    ASSERT_FALSE(half.empty());
+    const std::string half = clips.file("still.mkv");
+    ASSERT_TRUE(makeMostlyStillClip(half, 12));
     TempDir work;
     const std::string output = work.file("out.mkv");
     std::vector<std::string> args = {"env", "TMPDIR=" + work.path()};
@@ -319,8 +303,8 @@ TEST_F(EncoderFitSize, SignalOrKillInALaterEncodeLeavesNothing)
     TempDir clips;
     const std::string longer = clips.file("long.avi");
     ASSERT_TRUE(makeClip(longer, 30.0, 320, 240, 25));
-    const std::string mostlyStill = makeMostlyStill(clips, 40);
-    ASSERT_FALSE(mostlyStill.empty());
+    const std::string mostlyStill = clips.file("still.mkv");
+    ASSERT_TRUE(makeMostlyStillClip(mostlyStill, 40));
     const struct {
         const char* stage;
         std::string input;

@@ -201,37 +201,56 @@ TEST_F(FaultsTest, EachFailedConversionSaysWhyAndLeavesNothing)
     }
 }
 
+// Killed while writing, and killed while a first output that fits waits
+// aside (fitting a size, trying again at a higher rate): the run removes
+// what the encoder left.
 TEST_F(FaultsTest, AKilledEncoderLeavesNothingOnceTheRunEnds)
 {
+    const std::string mostlyStill = work.file("still.mkv");
+    ASSERT_TRUE(lumotest::makeMostlyStillClip(mostlyStill, 40));
+    const struct {
+        const char* name;
+        std::string input;
+        std::string output;
+        int format;
+        const char* marker;  // the file whose appearance sets off the kill
+    } rows[] = {
+        {"writing", work.file("clip.avi"), work.file("out/clip.avi"), Avi, ".lumoenc-part"},
+        {"holding a first output", mostlyStill, work.file("out/still.mkv"), MkvAv1, "~held."},
+    };
     fs::create_directory(work.file("out"));
-    // Kill the encoder as soon as its temporary file shows; the name holds
-    // its process id.
-    std::atomic<bool> done {false};
-    std::atomic<bool> killed {false};
-    std::thread killer([&] {
-        while (!done) {
-            for (const auto& entry : fs::directory_iterator(work.file("out"))) {
-                const std::string name = entry.path().filename().string();
-                const auto end = name.rfind(".lumoenc-part");
-                if (end == std::string::npos)
-                    continue;
-                const auto start = name.rfind('.', end - 1);
-                ::kill(std::stoi(name.substr(start + 1, end - start - 1)), SIGKILL);
-                killed = true;
-                return;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        settings.outputFormat = row.format;
+        settings.fitToSize = row.format == MkvAv1;
+        settings.fitSizeMb = 2;
+        // The name holds the process id.
+        std::atomic<bool> done {false};
+        std::atomic<bool> killed {false};
+        std::thread killer([&] {
+            while (!done) {
+                for (const auto& entry : fs::directory_iterator(work.file("out"))) {
+                    const std::string name = entry.path().filename().string();
+                    const auto end = name.rfind(".lumoenc-part");
+                    if (end == std::string::npos || name.find(row.marker) == std::string::npos)
+                        continue;
+                    const auto start = name.rfind('.', end - 1);
+                    ::kill(std::stoi(name.substr(start + 1, end - start - 1)), SIGKILL);
+                    killed = true;
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    });
-    std::string reason;
-    const DWORD status = convert(work.file("clip.avi"), work.file("out/clip.avi"), &reason);
-    done = true;
-    killer.join();
-    if (!killed)
-        GTEST_SKIP() << "the run ended before its temporary file was seen";
-    EXPECT_EQ(status, 128u + SIGKILL);
-    EXPECT_EQ(reason, "lumoenc was ended by signal 9 (Killed)");
-    expectOnly(work.file("out"), {});
+        });
+        std::string reason;
+        const DWORD status = convert(row.input, row.output, &reason);
+        done = true;
+        killer.join();
+        ASSERT_TRUE(killed) << "the run ended before its file was seen: " << reason;
+        EXPECT_EQ(status, 128u + SIGKILL);
+        EXPECT_EQ(reason, "lumoenc was ended by signal 9 (Killed)");
+        expectOnly(work.file("out"), {});
+    }
     EXPECT_EQ(work.read("clip.avi"), original);
 }
 
