@@ -930,9 +930,13 @@ Options (each takes one value; sub-options are separated by ':'):
                      (the analysis in a private folder below $TMPDIR, removed
                      in every outcome), xvid and svtav1 in one. A result over
                      the size is encoded again at a lower bitrate and never
-                     takes the output's name. A size that even the lowest
-                     sensible bitrate cannot meet is refused before encoding
-                     (exit status 1). Replaces crf, vbitrate, vqscale and
+                     takes the output's name; one well under it is encoded
+                     again at a higher rate while it waits beside the output
+                     (at most three more encodes, the best that fits kept).
+                     A size that even the lowest sensible bitrate cannot
+                     meet is refused before encoding, one below what the
+                     analysis shows lavc's second pass can reach before that
+                     pass (exit status 1). Replaces crf, vbitrate, vqscale and
                      bitrate=; not for the disc formats (xvcd, xsvcd, dvd).
   --                 ends the options: an input whose name starts with '-'
                      follows it.
