@@ -5,14 +5,10 @@
 #include <cstdio>
 #include <optional>
 
-#include <unistd.h>
-
-#include "common/EncoderProtocol.h"
+#include "encoder/HeldOutput.h"
 #include "encoder/InputMedia.h"
-#include "encoder/OutputMedia.h"
 #include "encoder/PassFolder.h"
 #include "encoder/PassStats.h"
-#include "encoder/StopSignal.h"
 
 namespace lumoenc {
 namespace {
@@ -39,7 +35,7 @@ std::string megabytes(double bytes)
 std::string megabytesAbove(double bytes)
 {
     const double mb = bytes / Megabyte;
-    const double step = mb < 1 ? 0.01 : mb < 100 ? 0.1 : 1;
+    const double step = mb < 100 ? 0.01 : 0.1;
     return megabytes(std::ceil(mb / step) * step * Megabyte);
 }
 
@@ -150,39 +146,6 @@ std::int64_t raisedBitrate(const Transcoder& done, std::int64_t rate, double lim
 {
     return std::clamp(rescaled(done, rate, RaisedShare * limit), rate * 102 / 100, rate * 3 / 2);
 }
-
-// A finished output kept beside the output under a temporary name (removed
-// by a signal, or as stale by a later run when killed) until it is put in
-// place; removed if it never is.
-class HeldOutput {
-public:
-    explicit HeldOutput(const std::string& output)
-        : output_(output), path_(encoderHeldPath(output, static_cast<unsigned long>(::getpid())))
-    {
-        StopSignal::guardHeldFile(path_);
-    }
-    ~HeldOutput()
-    {
-        StopSignal::releaseHeldFile();
-        if (!published_)
-            std::remove(path_.c_str());
-    }
-    HeldOutput(const HeldOutput&) = delete;
-    HeldOutput& operator=(const HeldOutput&) = delete;
-
-    const std::string& path() const { return path_; }
-    void publish()
-    {
-        OutputMedia::publish(path_, output_);
-        published_ = true;
-        StopSignal::releaseHeldFile();
-    }
-
-private:
-    std::string output_;
-    std::string path_;
-    bool published_ = false;
-};
 
 }  // namespace
 
