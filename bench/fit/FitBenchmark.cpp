@@ -5,13 +5,15 @@
 // size/target, corrective encodes per file, and the time against one plain
 // encode at the quality's own rate.
 //
-//   fit_benchmark [--quick] [--only <format name>]...
+//   fit_benchmark [--quick] [--up-to <seconds>] [--only <format name>]...
 //
 // The corpus is at 640 x 360, so that the slower encoders get through it in
 // hours; --quick: six clips of 8 to 20 seconds at 320 x 240 with targets
-// scaled to their length (0.4 to 4 MB), so the run takes minutes.
+// scaled to their length (0.4 to 4 MB), so the run takes minutes; --up-to
+// leaves out the clips longer than that, for the slowest encoders.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -135,19 +137,25 @@ int main(int argc, char** argv)
 {
     bool quick = false;
     std::vector<std::string> only;
+    int upTo = 0;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--quick"))
             quick = true;
         else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
             only.push_back(argv[++i]);
+        else if (!std::strcmp(argv[i], "--up-to") && i + 1 < argc)
+            upTo = std::atoi(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: fit_benchmark [--quick] [--only <format name>]...\n");
+            std::fprintf(stderr, "usage: fit_benchmark [--quick] [--up-to <seconds>] [--only <format name>]...\n");
             return 2;
         }
     }
     TempDir folder;
-    const std::vector<Clip> clips = corpus(quick);
-    std::printf("corpus: %zu clips (%s)\n", clips.size(), quick ? "quick: 320x240, 8-20 s" : "640x360, 10 s-10 min");
+    std::vector<Clip> clips = corpus(quick);
+    if (upTo > 0)
+        std::erase_if(clips, [&](const Clip& c) { return c.seconds > upTo; });
+    std::printf("corpus: %zu clips (%s%s)\n", clips.size(), quick ? "quick: 320x240, 8-20 s" : "640x360, 10 s-10 min",
+                upTo > 0 ? (", up to " + std::to_string(upTo) + " s").c_str() : "");
     std::vector<std::string> inputs;
     for (std::size_t i = 0; i < clips.size(); ++i) {
         const Clip& c = clips[i];
