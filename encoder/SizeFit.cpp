@@ -113,11 +113,10 @@ bool worthRaising(const Transcoder& done, const VideoOptions& video, double limi
     if (video.encoderDefaults) {
         // A second pass spreads the rate over the whole length; one pass
         // cannot move what calm parts leave to busy ones, and may get more
-        // of it at a higher rate.
-        if (!SizeFit::twoPass(video.encoder))
-            return true;
+        // of it at a higher rate, unless it spent next to nothing.
         const double given = RaisedShare * limit - static_cast<double>(done.otherBytes());
-        return static_cast<double>(done.videoBytes()) >= 0.6 * given;
+        const double spent = SizeFit::twoPass(video.encoder) ? 0.6 : 0.35;
+        return static_cast<double>(done.videoBytes()) >= spent * given;
     }
     // FFmpeg's MPEG family keeps a floor of 2 apart from qmin.
     const double finest = video.encoder == "libxvid" ? video.qmin : std::max(video.qmin, 2);
