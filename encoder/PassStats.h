@@ -15,15 +15,15 @@ class PassStats {
 public:
     // Nothing when the file cannot be read or holds no picture.
     static std::optional<PassStats> read(const std::string& path);
-    static std::optional<PassStats> parse(const std::string& text);
 
     // The fewest bits the second pass can spend on the pictures: each at
     // the rate control's coarsest quantiser for its type (`qmax`, four
     // fifths of it for key pictures).
     double fewestBits(int qmax) const;
-    std::size_t pictures() const { return pictures_.size(); }
 
 private:
+    static std::optional<PassStats> parse(const std::string& text);
+
     struct Picture {
         int type = 0;           // 1 key, 2 predicted, 3 bidirectional
         double lambda = 0;      // the quantiser the first pass used

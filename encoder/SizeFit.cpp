@@ -273,8 +273,8 @@ Transcoder::Outcome SizeFit::run()
         // The analysis wrote the sound and the container at about the
         // planned rate: the pictures get what those leave.
         const std::int64_t container = analyser.measuredSize() - analyser.videoBytes() - analyser.otherBytes();
-        const double room =
-            share * limit - static_cast<double>(analyser.otherBytes() + std::max<std::int64_t>(container, 0));
+        const double besidePictures = static_cast<double>(analyser.otherBytes() + std::max<std::int64_t>(container, 0));
+        const double room = share * limit - besidePictures;
         setBitrate(run.video, std::max(plan.lowestBitrate, static_cast<std::int64_t>(room * 8.0 / seconds)));
         run.video.pass = 2;
         run.video.passLog = analysis.video.passLog;
@@ -285,8 +285,7 @@ Transcoder::Outcome SizeFit::run()
             } else {
                 passFloor = static_cast<std::int64_t>(stats->fewestBits(run.video.qmax) * FloorMargin / seconds);
                 if (run.video.bitrate < passFloor) {
-                    const double needed = static_cast<double>(passFloor) * seconds / 8 +
-                                          static_cast<double>(analyser.otherBytes() + std::max<std::int64_t>(container, 0));
+                    const double needed = static_cast<double>(passFloor) * seconds / 8 + besidePictures;
                     if (needed > limit)
                         throw EncoderError("fit to size: " + megabytes(limit) + " cannot hold " + clock(seconds) +
                                            " of this video; even at the coarsest quantiser it needs about " +

@@ -34,6 +34,17 @@ std::string failure(const std::string& text)
     return "";
 }
 
+// What a convert run's check says of the options, "" when they pass.
+std::string invalid(const std::string& text)
+{
+    try {
+        parse(text).validateForConvert();
+    } catch (const OptionError& error) {
+        return error.what();
+    }
+    return "";
+}
+
 TEST(EncoderArgumentParser, ConverterCommandLineForAvi)
 {
     const EncoderOptions o = parse(
@@ -214,14 +225,6 @@ TEST(EncoderArgumentParser, RejectsWithClearMessages)
 
 TEST(EncoderArgumentParser, ConvertRunNeedsCodecsAndFormat)
 {
-    auto invalid = [](const std::string& text) {
-        try {
-            parse(text).validateForConvert();
-        } catch (const OptionError& error) {
-            return std::string(error.what());
-        }
-        return std::string();
-    };
     EXPECT_NE(invalid("a -o b 0 0").find("no video codec"), std::string::npos);
     EXPECT_NE(invalid("a -o b -ovc lavc -lavcopts vcodec=mpeg4 0 0").find("no audio codec"), std::string::npos);
     EXPECT_NE(invalid("a -o b.xyz -ovc lavc -oac lavc -lavcopts vcodec=mpeg4:acodec=mp2 0 0").find("no output format"), std::string::npos);
@@ -310,14 +313,6 @@ TEST(EncoderArgumentParser, TodaysCodecsRefuseWhatTheyDoNotKnow)
         EXPECT_NE(failure(std::string("a -o b ") + clause + " 0 0").find(message), std::string::npos)
             << clause << ": " << failure(std::string("a -o b ") + clause + " 0 0");
 
-    auto invalid = [](const std::string& text) {
-        try {
-            parse(text).validateForConvert();
-        } catch (const OptionError& error) {
-            return std::string(error.what());
-        }
-        return std::string();
-    };
     EXPECT_NE(invalid("a -o b.webm -ovc x264 -oac aac 0 0").find("format=webm needs"), std::string::npos);
     EXPECT_NE(invalid("a -o b.webm -ovc vpx -oac aac 0 0").find("format=webm needs"), std::string::npos);
     EXPECT_EQ(invalid("a -o b.webm -ovc vpx -oac opus 0 0"), "");
